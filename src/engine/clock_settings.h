@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "color.h"
+#include "dst.h"
+
+namespace velmora::engine {
+
+// The settings of one clock; field names follow their stored value names.
+struct ClockSettings {
+    std::int32_t TimeZone = 0;
+    std::string TimeZoneCaption;
+    std::string CaptionString;
+    std::string CaptionString2;
+    std::string GMTString;
+    std::string DateString;
+    std::string CityString;
+    bool Hour24 = false;
+    bool ShowSeconds = false;
+    engine::DstInfo DstInfo{};
+    TColor TimeColor = cl3DDkShadow;
+    TColor TimeFontColor = clCaptionText;
+    // Derived from TimeZoneCaption by DeriveOffsets; never stored. OffsetMinutes holds only the
+    // zone's own minutes: the machine's bias comes with each clock reading (see ZoneNow).
+    std::int32_t OffsetHours = 0;
+    std::int32_t OffsetMinutes = 0;
+};
+
+inline constexpr std::string_view DefaultCaptionTemplate = "$DATE, ($GMT) $CITY";
+
+struct ZoneOffset {
+    std::int32_t Hours = 0;
+    std::int32_t Minutes = 0; // negative with the hours for offsets west of GMT
+};
+
+// The offset written in a zone caption such as "(GMT -03:30) Newfoundland". An empty offset part
+// ("(GMT) London", an empty caption, no ")") is 0:00. Throws ZoneOffsetError when the offset
+// part cannot be read.
+ZoneOffset ParseZoneOffset(std::string_view caption);
+
+// Sets OffsetHours and OffsetMinutes from TimeZoneCaption, from scratch. Throws as ParseZoneOffset.
+void DeriveOffsets(ClockSettings& settings);
+
+} // namespace velmora::engine

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/zone_time.h"
+
+namespace velmora::platform {
+
+// Reads the machine's local date, time and weekday together with its bias to UTC at that same
+// instant (one reading of the system clock). Plain POSIX; no Qt.
+engine::ClockReading ReadSystemClock();
+
+// The source of clock readings used by the clock windows. Tests install a fake.
+class ClockSource {
+public:
+    virtual ~ClockSource() = default;
+    virtual engine::ClockReading Read() = 0;
+    // Time of day in milliseconds, for the wait before a clock's timer starts.
+    virtual std::int64_t TimeOfDayMs() = 0;
+};
+
+ClockSource& CurrentClock();
+// Installs another source (nullptr restores the system clock); returns the previous one.
+ClockSource* SetClockSource(ClockSource* source);
+
+// Waits until the time-of-day reading changes (at most one step of the system clock).
+void WaitForClockStep();
+
+} // namespace velmora::platform

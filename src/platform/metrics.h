@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QFont>
+#include <QSize>
+
+namespace velmora::platform {
+
+// "MS Sans Serif" at pixel height 11, or the desktop's sans-serif when that family is absent.
+QFont FormFont();
+
+// Height of a window caption in pixels for this desktop; 18 where there is none to ask.
+int CaptionHeight();
+
+// Size of the primary screen in pixels.
+QSize ScreenSize();
+
+} // namespace velmora::platform
