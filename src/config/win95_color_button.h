@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
 
+#include "config/custom_push_button.h"
 #include "engine/color.h"
 
 namespace velmora {
@@ -15,11 +18,11 @@ enum class TColorDialogOption { cdFullOpen, cdPreventFullOpen, cdShowHelp, cdSol
 
 // A focusable push button that shows a colour swatch and a drop-down arrow; a click opens the
 // pop-up palette.
-class TWin95ColorButton : public QWidget {
+class TWin95ColorButton : public TCustomPushButton {
     Q_OBJECT
 public:
     using TColor = engine::TColor;
-    using NotifyEvent = std::function<void(QObject* sender)>;
+    using NotifyEvent = TCustomPushButton::NotifyEvent;
 
     explicit TWin95ColorButton(QWidget* parent = nullptr);
     ~TWin95ColorButton() override;
@@ -37,31 +40,27 @@ public:
     void SetButtonCaption(const QString& value) { FButtonCaption = value; }
 
     NotifyEvent OnColorChange;
-    NotifyEvent OnClick;
+    // OnClick (inherited): raised after a click has opened the pop-up.
 
-    // The open pop-up, or nullptr (for tests).
+    // The open pop-up, or nullptr once it has closed (for tests).
     TPopUpColorBox* PopUp() const;
+
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    void Click() override;
 
 private:
-    void Click();
+    friend class TPopUpColorBox;
+    void NotifyColorChange();
+    void PopUpClosed(TPopUpColorBox* popUp);
 
     TColor FColor = engine::clWhite;
     QStringList FColorDlgCustomColors;
     QList<TColorDialogOption> FColorDlgOptions;
     QString FButtonCaption = QStringLiteral("&More...");
-    bool FTracking = false;
-    bool FDown = false;
+    QPointer<TPopUpColorBox> FPopUp;
 };
 
 } // namespace velmora

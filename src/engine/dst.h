@@ -29,8 +29,8 @@ struct DstInfo {
     DstRule Start;
     DstRule End;
 
-    bool Enabled() const { return Start.Lead != 0; }
-    std::int8_t ShiftMinutes() const { return static_cast<std::int8_t>(End.Lead); }
+    constexpr bool Enabled() const { return Start.Lead != 0; }
+    constexpr std::int8_t ShiftMinutes() const { return static_cast<std::int8_t>(End.Lead); }
 
     friend bool operator==(const DstInfo&, const DstInfo&) = default;
 };

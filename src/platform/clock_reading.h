@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 
 #include "engine/zone_time.h"
 
@@ -9,6 +10,11 @@ namespace velmora::platform {
 // Reads the machine's local date, time and weekday together with its bias to UTC at that same
 // instant (one reading of the system clock). Plain POSIX; no Qt.
 engine::ClockReading ReadSystemClock();
+
+// The reading for the instant t seconds and nanoseconds after the epoch, in the machine's current
+// zone (TZ or /etc/localtime, looked at again on each call). Throws std::runtime_error when the
+// instant cannot be shown as a local date.
+engine::ClockReading ReadingAt(std::time_t t, long nanoseconds);
 
 // The source of clock readings used by the clock windows. Tests install a fake.
 class ClockSource {

@@ -1,0 +1,61 @@
+#include "app/application.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <cstdlib>
+
+#include "app/about_form.h"
+#include "app/app_icon.h"
+#include "app/macro_help.h"
+#include "app/main_form.h"
+#include "config/config_form.h"
+#include "store/clock_store.h"
+
+namespace velmora {
+
+TApplicationForms::TApplicationForms() = default;
+TApplicationForms::~TApplicationForms() {
+    // The clock windows still open are owned by the application; the owner form goes last.
+    ConfigForm.reset();
+    AboutForm.reset();
+    MainForm.reset();
+}
+
+void PreferX11Platform() {
+    const char* chosen = std::getenv("QT_QPA_PLATFORM");
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((chosen == nullptr || *chosen == '\0') && display && *display && wayland && *wayland)
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+}
+
+std::unique_ptr<TApplicationForms> StartApplication() {
+    QApplication::setApplicationName(QStringLiteral("Velmora"));
+    QApplication::setWindowIcon(VelmoraIcon());
+    // The tray keeps the program alive when no clock window is visible.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    auto forms = std::make_unique<TApplicationForms>();
+    forms->MainForm = std::make_unique<TMainForm>();
+    forms->AboutForm = std::make_unique<TAboutForm>();
+    forms->ConfigForm = std::make_unique<TConfigForm>();
+    TMainForm& mainForm = *forms->MainForm;
+    mainForm.AttachForms(*forms->AboutForm, *forms->ConfigForm);
+
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, &mainForm, [&mainForm](Qt::ApplicationState s) {
+        if (s == Qt::ApplicationActive)
+            mainForm.AppActivate(qApp);
+        else
+            mainForm.AppDeactivate(qApp);
+    });
+
+    store::LoadClocks(mainForm);
+
+    for (QWidget* widget : forms->ConfigForm->findChildren<QWidget*>())
+        widget->setToolTipDuration(HintHidePause);
+    forms->ConfigForm->CaptionEdit->setToolTip(QString::fromLatin1(MacroHelpText));
+    return forms;
+}
+
+} // namespace velmora

@@ -1,0 +1,96 @@
+#include "app/qt_status_icon_service.h"
+
+#include <QCursor>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace velmora {
+
+const char* const QtStatusIconService::NoTrayMessage =
+    "Velmora: no system tray is available; use a clock's menu to exit.";
+
+QtStatusIconService::QtStatusIconService(QObject* parent) : QObject(parent) {}
+
+QtStatusIconService::~QtStatusIconService() = default;
+
+bool QtStatusIconService::Add(const QIcon& icon, const QString& tip) {
+    const bool available = QSystemTrayIcon::isSystemTrayAvailable();
+    if (!available) {
+        static bool told = false;
+        if (!told) {
+            told = true;
+            std::fprintf(stderr, "%s\n", NoTrayMessage);
+        }
+    }
+    if (!Tray) {
+        Tray = std::make_unique<QSystemTrayIcon>();
+        connect(Tray.get(), &QSystemTrayIcon::activated, this, &QtStatusIconService::Activated);
+    }
+    Added = true;
+    Show(icon, tip);
+    return available;
+}
+
+bool QtStatusIconService::Modify(const QIcon& icon, const QString& tip) {
+    if (!Added)
+        return false;
+    Show(icon, tip);
+    return true;
+}
+
+bool QtStatusIconService::Delete() {
+    if (!Added)
+        return false;
+    Added = false;
+    Tray->hide();
+    return true;
+}
+
+QPoint QtStatusIconService::CursorPos() const { return QCursor::pos(); }
+
+void QtStatusIconService::Show(const QIcon& icon, const QString& tip) {
+    Tray->setIcon(icon);
+    Tray->setToolTip(tip);
+    // Qt refuses to show an icon without a picture; it appears with the first modify that has one.
+    if (!icon.isNull() && !Tray->isVisible())
+        Tray->show();
+}
+
+void QtStatusIconService::Activated(QSystemTrayIcon::ActivationReason reason) {
+    switch (reason) {
+    case QSystemTrayIcon::Trigger:
+        // Qt reports each press of a double click as a Trigger and the double click after the
+        // second one. The click waits for one pass of the event loop, so that a double click
+        // arriving behind it is delivered first: left up, double click, left up.
+        if (ClickPending)
+            DeliverPendingClick();
+        ClickPending = true;
+        QTimer::singleShot(0, this, &QtStatusIconService::DeliverPendingClick);
+        break;
+    case QSystemTrayIcon::DoubleClick:
+        // Each click of a double click also raised a Trigger; the second one may still wait.
+        Notify(TrayMouseMessage::LeftDoubleClick);
+        DeliverPendingClick();
+        break;
+    case QSystemTrayIcon::Context:
+        DeliverPendingClick();
+        Notify(TrayMouseMessage::RightUp);
+        break;
+    case QSystemTrayIcon::MiddleClick:
+        DeliverPendingClick();
+        Notify(TrayMouseMessage::MiddleUp);
+        break;
+    case QSystemTrayIcon::Unknown:
+        break;
+    }
+}
+
+void QtStatusIconService::DeliverPendingClick() {
+    if (!ClickPending)
+        return;
+    ClickPending = false;
+    Notify(TrayMouseMessage::LeftUp);
+}
+
+} // namespace velmora

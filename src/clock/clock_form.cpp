@@ -1,0 +1,530 @@
+#include "clock/clock_form.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPolygon>
+#include <QPushButton>
+#include <QRegion>
+#include <QWindow>
+#include <algorithm>
+#include <string>
+
+#include "clock/bevel.h"
+#include "clock/clock_set_owner.h"
+#include "clock/label3d.h"
+#include "clock/panel.h"
+#include "clock/threaded_timer.h"
+#include "config/config_form.h"
+#include "config/win95_color_button.h"
+#include "engine/dst.h"
+#include "engine/texts.h"
+#include "engine/zone_list.h"
+#include "engine/zone_time.h"
+#include "platform/clock_reading.h"
+#include "platform/errors.h"
+#include "platform/metrics.h"
+
+namespace velmora {
+
+namespace {
+
+// Geometry of the window's resource and its fixed parts.
+constexpr QRect DesignBounds(10, 447, 146, 86);
+constexpr int WindowPanelWidth = 12;
+constexpr int Bevel1Width = 2;
+constexpr int Bevel1Height = 31;
+constexpr int TimeLabelSpare = 32; // beyond the widest time text
+constexpr int WidthSpare = 33;     // beyond the wider of the two texts
+constexpr int RegionBottomLeftY = 62;
+constexpr std::uint16_t TickInterval = 200;
+
+const QString WidestTimeText = QStringLiteral("00:00:00 PM");
+const QString AmTimeText = QStringLiteral("00:00:00 AM");
+
+QString FromStd(const std::string& text) { return QString::fromStdString(text); }
+
+bool PlatformPlacesWindows() {
+    // A Wayland client cannot move its own windows; the compositor moves them on request.
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+} // namespace
+
+TClockForm::TClockForm(ClockOwner& owner, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), FOwner(owner) {
+    setWindowTitle(QStringLiteral("Velmora"));
+    setFont(platform::FormFont());
+    // The window takes the keyboard itself (its controls take none): the shortcuts and Tab.
+    setFocusPolicy(Qt::StrongFocus);
+    setGeometry(DesignBounds);
+    CreateComponents();
+    FormCreate();
+}
+
+TClockForm::~TClockForm() {
+    // Park the worker before the controls that a tick would touch go away.
+    delete ThreadedTimer;
+    ThreadedTimer = nullptr;
+    Unregister();
+}
+
+void TClockForm::CreateComponents() {
+    MainPanel = new TPanel(this);
+    MainPanel->SetBevelOuter(TPanel::TBevel::bvRaised);
+
+    TimePanel = new TPanel(MainPanel);
+    TimePanel->SetBevelOuter(TPanel::TBevel::bvNone);
+    TimePanel->SetColor(FSettings.TimeColor);
+
+    WindowPanel = new TPanel(TimePanel);
+    WindowPanel->SetBevelOuter(TPanel::TBevel::bvNone);
+    WindowPanel->SetColor(engine::clActiveCaption);
+
+    TimeLabel = new TLabel3D(TimePanel);
+    TimeLabel->SetAutoSize(false);
+    TimeLabel->SetAlignment(TAlignment::taCenter);
+    TimeLabel->SetVerticalAlignment(TVerticalAlignment::taCenterJustify);
+    TimeLabel->SetTransparent(true);
+    QFont bold = platform::FormFont();
+    bold.setBold(true);
+    TimeLabel->setFont(bold);
+    TimeLabel->SetFontColor(FSettings.TimeFontColor);
+    TimeLabel->SetCaption(QStringLiteral("Label"));
+
+    // Made after the label so that it lies above the label's last columns.
+    Bevel1 = new TBevel(TimePanel);
+    Bevel1->SetShape(TBevel::TShape::bsRightLine);
+    Bevel1->SetStyle(TBevel::TStyle::bsRaised);
+
+    Bevel2 = new TBevel(MainPanel);
+    Bevel2->SetShape(TBevel::TShape::bsTopLine);
+    Bevel2->SetStyle(TBevel::TStyle::bsRaised);
+
+    InfoPanel = new TPanel(MainPanel);
+    InfoPanel->SetBevelOuter(TPanel::TBevel::bvNone);
+
+    InfoLabel = new TLabel3D(InfoPanel);
+    InfoLabel->SetAutoSize(false);
+    InfoLabel->SetShowAccelChar(false);
+    InfoLabel->SetAlignment(TAlignment::taCenter);
+    InfoLabel->SetVerticalAlignment(TVerticalAlignment::taCenterJustify);
+    InfoLabel->SetColor(engine::clBtnFace);
+    InfoLabel->SetFontColor(engine::clWindowText);
+
+    // Dragging starts only on the activity strip and the time text.
+    auto down = [this](QObject* sender, QMouseEvent* e) { FormMouseDown(sender, e); };
+    auto move = [this](QObject* sender, QMouseEvent* e) { FormMouseMove(sender, e); };
+    auto up = [this](QObject* sender, QMouseEvent* e) { FormMouseUp(sender, e); };
+    WindowPanel->OnMouseDown = down;
+    WindowPanel->OnMouseMove = move;
+    WindowPanel->OnMouseUp = up;
+    TimeLabel->OnMouseDown = down;
+    TimeLabel->OnMouseMove = move;
+    TimeLabel->OnMouseUp = up;
+
+    CreatePopupMenu();
+
+    ThreadedTimer = new TThreadedTimer(this);
+    // Off first, so that the worker is parked before it can tick with the defaults.
+    ThreadedTimer->SetEnabled(false);
+    ThreadedTimer->SetInterval(TickInterval);
+    ThreadedTimer->SetOnTimer([this](QObject* sender) { ThreadedTimerTimer(sender); });
+    ThreadedTimer->SetThreadPriority(TThreadedTimer::TThreadPriority::tpNormal);
+}
+
+void TClockForm::CreatePopupMenu() {
+    PopupMenu = new QMenu(this);
+    auto item = [this](const QString& caption, const QKeySequence& shortcut, void (TClockForm::*handler)(QObject*)) {
+        QAction* action = PopupMenu->addAction(caption);
+        action->setShortcut(shortcut);
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setShortcutVisibleInContextMenu(true);
+        connect(action, &QAction::triggered, this, [this, handler, action] { (this->*handler)(action); });
+        // Shortcuts act while the window has the focus, with the menu closed.
+        addAction(action);
+        return action;
+    };
+    NewClock = item(QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N), &TClockForm::NewClockClick);
+    N1 = PopupMenu->addSeparator();
+    ConfigureClock = item(QStringLiteral("&Configure..."), QKeySequence(Qt::CTRL | Qt::Key_C),
+                          &TClockForm::ConfigureClockClick);
+    AboutVelmora = item(QStringLiteral("About..."), QKeySequence(), &TClockForm::AboutVelmoraClick);
+    N2 = PopupMenu->addSeparator();
+    CloseClock = item(QStringLiteral("C&lose"), QKeySequence(Qt::CTRL | Qt::Key_F4), &TClockForm::CloseClockClick);
+    ExitVelmora = item(QStringLiteral("E&xit"), QKeySequence(Qt::ALT | Qt::Key_F4), &TClockForm::ExitVelmoraClick);
+}
+
+void TClockForm::FormCreate() {
+    ShapeWindow();
+    QList<TClockForm*>& list = FOwner.ClockList();
+    ++FOwner.ClockCount();
+    list.append(this);
+    FRegistered = true;
+    const bool canClose = FOwner.ClockCount() > 1;
+    for (TClockForm* clock : list)
+        clock->CloseClock->setEnabled(canClose);
+}
+
+void TClockForm::ShapeWindow() {
+    // Measured in the window's own font, not in the time label's bold one.
+    const QFontMetrics metrics(font());
+    FTimeLabelWidth = metrics.horizontalAdvance(WidestTimeText) + TimeLabelSpare;
+    FTabWidth = FTimeLabelWidth + WindowPanelWidth;
+    FCaptionHeight = platform::CaptionHeight();
+    FTimePanelHeight = FCaptionHeight - 1;
+    SetClientHeight(2 * FCaptionHeight + 2);
+
+    // A tab x pixels wide standing on an information area that may run to the screen's right edge;
+    // the window's own width decides where that area ends. Made once: it does not follow the width.
+    const int x = FTabWidth;
+    const int screenWidth = platform::ScreenSize().width();
+    const QPolygon corners({QPoint(0, 0), QPoint(x, 0), QPoint(x, FCaptionHeight), QPoint(screenWidth, FCaptionHeight),
+                            QPoint(screenWidth, 2 * FCaptionHeight), QPoint(0, RegionBottomLeftY)});
+    setMask(QRegion(corners, Qt::OddEvenFill));
+    LayoutControls();
+}
+
+void TClockForm::SetClientHeight(int height) {
+    if (height != this->height())
+        resize(width(), height);
+}
+
+void TClockForm::LayoutControls() {
+    const int frame = MainPanel->FrameWidth();
+    const int innerWidth = std::max(0, width() - 2 * frame);
+    const int innerBottom = height() - frame;
+    MainPanel->setGeometry(rect());
+
+    const int timeHeight = std::clamp(innerBottom - frame, 0, FTimePanelHeight);
+    TimePanel->setGeometry(frame, frame, innerWidth, timeHeight);
+    WindowPanel->setGeometry(0, 0, WindowPanelWidth, timeHeight);
+    TimeLabel->setGeometry(WindowPanelWidth, 0, FTimeLabelWidth, timeHeight);
+    // The raised edge takes the last two columns of the tab as it shows on the screen (the tab's
+    // columns are 0 .. x - 1 in window coordinates; the time strip starts inside the frame).
+    Bevel1->setGeometry(FTabWidth - Bevel1Width - frame, 0, Bevel1Width, Bevel1Height);
+
+    int top = frame + timeHeight;
+    const int bevelHeight = std::clamp(innerBottom - top, 0, 1);
+    Bevel2->setGeometry(frame, top, innerWidth, bevelHeight);
+    Bevel2->setVisible(bevelHeight > 0);
+    top += bevelHeight;
+    InfoPanel->setGeometry(frame, top, innerWidth, std::max(0, innerBottom - top));
+    InfoLabel->setGeometry(InfoPanel->rect());
+}
+
+void TClockForm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    LayoutControls();
+}
+
+void TClockForm::Unregister() {
+    if (!FRegistered)
+        return;
+    FRegistered = false;
+    FOwner.ClockList().removeOne(this);
+    --FOwner.ClockCount();
+}
+
+// --- The tick -----------------------------------------------------------------------------------
+
+void TClockForm::ThreadedTimerTimer(QObject*) {
+    platform::Guarded([this] { TimeLabel->SetCaption(ComputeTexts()); });
+}
+
+QString TClockForm::ComputeTexts() {
+    const engine::ZoneDateTime t = engine::ZoneNow(FSettings, platform::CurrentClock().Read());
+    const QString info = FromStd(engine::ExpandCaption(FSettings.CaptionString2, t, FSettings.DateString));
+    InfoLabel->SetCaption(info);
+
+    const QFontMetrics metrics(font());
+    const int amWidth = metrics.horizontalAdvance(AmTimeText);
+    const int infoWidth = metrics.horizontalAdvance(info);
+    const int clientWidth =
+        infoWidth >= amWidth + WindowPanelWidth ? infoWidth + WidthSpare : amWidth + WidthSpare + WindowPanelWidth;
+    // Resizing to the same width would relayout nothing, but skip the call altogether.
+    if (clientWidth != width())
+        resize(clientWidth, height());
+
+    return FromStd(engine::FormatTimeText(t, FSettings.Hour24, FSettings.ShowSeconds));
+}
+
+// --- Settings -----------------------------------------------------------------------------------
+
+std::int32_t TClockForm::Left() const { return pos().x(); }
+std::int32_t TClockForm::Top() const { return pos().y(); }
+void TClockForm::SetLeft(std::int32_t left) { move(left, pos().y()); }
+void TClockForm::SetTop(std::int32_t top) { move(pos().x(), top); }
+
+void TClockForm::SetTimeColor(engine::TColor color) {
+    FSettings.TimeColor = color;
+    TimePanel->SetColor(color);
+}
+
+void TClockForm::SetTimeFontColor(engine::TColor color) {
+    FSettings.TimeFontColor = color;
+    TimeLabel->SetFontColor(color);
+}
+
+void TClockForm::ApplySettings() {
+    engine::DeriveOffsets(FSettings);
+    FSettings.DstInfo = FOwner.ConfigForm().RebuildDstInfo(FSettings.TimeZone);
+    // Without a template the information area vanishes and only the time strip remains.
+    SetClientHeight(FSettings.CaptionString2.empty() ? FTimePanelHeight + 2 : 2 * FCaptionHeight + 2);
+    ThreadedTimerTimer(this);
+}
+
+void TClockForm::StartClock() {
+    platform::WaitForClockStep();
+    ThreadedTimer->SetEnabled(true);
+}
+
+void TClockForm::ShowClock() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void TClockForm::CentreOnScreen() {
+    const QSize screen = platform::ScreenSize();
+    // Integer division truncating toward zero, also for a window wider than the screen.
+    move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+}
+
+// --- Activity colour ----------------------------------------------------------------------------
+
+void TClockForm::FormActivate(QObject*) { WindowPanel->SetColor(engine::clActiveCaption); }
+
+void TClockForm::FormDeactivate(QObject*) { WindowPanel->SetColor(engine::clInactiveCaption); }
+
+bool TClockForm::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        platform::Guarded([this] { FormActivate(this); });
+        break;
+    case QEvent::WindowDeactivate:
+        platform::Guarded([this] { FormDeactivate(this); });
+        break;
+    case QEvent::KeyPress: {
+        // Tab and Shift+Tab belong to the clock cycling on their release, not to focus moves.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            event->accept();
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+bool TClockForm::focusNextPrevChild(bool) { return true; }
+
+// --- Closing ------------------------------------------------------------------------------------
+
+void TClockForm::closeEvent(QCloseEvent* event) {
+    if (event->spontaneous()) {
+        // The window system asks to close the window: its Alt+F4 is this window's Exit command.
+        event->ignore();
+        ExitVelmoraClick(this);
+        return;
+    }
+    platform::Guarded([this] { FormClose(this); });
+    event->accept();
+    deleteLater();
+}
+
+void TClockForm::FormClose(QObject*) {
+    // The count still includes this window: Close stays available only while two others remain.
+    const bool canClose = FOwner.ClockCount() > 2;
+    for (TClockForm* clock : FOwner.ClockList())
+        clock->CloseClock->setEnabled(canClose);
+    if (FRegistered) {
+        FRegistered = false;
+        FOwner.ClockList().removeOne(this);
+        --FOwner.ClockCount();
+    }
+    // The window stops ticking; it is released once the events queued for it are handled.
+    ThreadedTimer->SetEnabled(false);
+    if (FOwner.ClockCount() == 0)
+        FOwner.RequestQuit();
+}
+
+// --- Commands -----------------------------------------------------------------------------------
+
+void TClockForm::contextMenuEvent(QContextMenuEvent* event) {
+    PopupMenu->popup(event->globalPos());
+    event->accept();
+}
+
+void TClockForm::NewClockClick(QObject*) {
+    platform::Guarded([this] {
+        // The copy's zone caption is the list's text for the zone, not this clock's own caption.
+        const std::string caption(engine::ZoneCaption(FSettings.TimeZone));
+        auto* clock = new TClockForm(FOwner);
+        engine::ClockSettings& target = clock->Settings();
+        target.ShowSeconds = FSettings.ShowSeconds;
+        target.Hour24 = FSettings.Hour24;
+        target.TimeZone = FSettings.TimeZone;
+        target.TimeZoneCaption = caption;
+        target.CaptionString = FSettings.CaptionString;
+        target.CaptionString2 = FSettings.CaptionString2;
+        clock->SetTimeColor(FSettings.TimeColor);
+        clock->SetTimeFontColor(FSettings.TimeFontColor);
+        target.GMTString = FSettings.GMTString;
+        target.DateString = FSettings.DateString;
+        target.CityString = FSettings.CityString;
+        // Centred with the size it has before the first tick fits its width.
+        clock->CentreOnScreen();
+        // The rule comes from the zone's default and the Configure dialog's page, not from here.
+        clock->ApplySettings();
+        clock->StartClock();
+        clock->ShowClock();
+    });
+}
+
+void TClockForm::ConfigureClockClick(QObject*) {
+    platform::Guarded([this] { RunConfigureDialog(); });
+}
+
+void TClockForm::RunConfigureDialog() {
+    FormDeactivate(this);
+    TConfigForm& dialog = FOwner.ConfigForm();
+    dialog.SelectZone(FSettings.TimeZone);
+    if (FSettings.DstInfo == engine::DstInfo{}) {
+        // Never applied: the page shows the zone's default rule.
+        try {
+            dialog.TimeZoneListBoxClick();
+        } catch (...) {
+            platform::ShowErrorBox(platform::CurrentExceptionMessage());
+        }
+    } else {
+        dialog.LoadRule(FSettings.DstInfo);
+    }
+    dialog.CaptionEdit->setText(FromStd(FSettings.CaptionString));
+    dialog.BackWin95ColorButton->SetColor(FSettings.TimeColor);
+    dialog.ForeWin95ColorButton->SetColor(FSettings.TimeFontColor);
+    dialog.Hour24CheckBox->setChecked(FSettings.Hour24);
+    dialog.ShowSecondsCheckBox->setChecked(FSettings.ShowSeconds);
+
+    if (dialog.ShowModal() == QDialog::Accepted) {
+        FSettings.TimeZone = dialog.SelectedZone();
+        FSettings.TimeZoneCaption = std::string(engine::ZoneCaption(FSettings.TimeZone));
+        FSettings.CaptionString = dialog.CaptionEdit->text().toStdString();
+        SetTimeColor(dialog.BackWin95ColorButton->Color());
+        SetTimeFontColor(dialog.ForeWin95ColorButton->Color());
+        FSettings.Hour24 = dialog.Hour24CheckBox->isChecked();
+        FSettings.ShowSeconds = dialog.ShowSecondsCheckBox->isChecked();
+        engine::ExpandZoneMacros(FSettings);
+        ApplySettings();
+    }
+    FormActivate(this);
+}
+
+void TClockForm::InitNewClock() {
+    FSettings.TimeZone = engine::FirstClockZone;
+    if (FOwner.ClockCount() == 1) {
+        FSettings.CaptionString = std::string(engine::DefaultCaptionTemplate);
+        TConfigForm& dialog = FOwner.ConfigForm();
+        dialog.CancelButton->setEnabled(false);
+        ConfigureClockClick(this);
+        dialog.CancelButton->setEnabled(true);
+    }
+    StartClock();
+}
+
+void TClockForm::AboutVelmoraClick(QObject*) {
+    platform::Guarded([this] { FOwner.ShowAbout(); });
+}
+
+void TClockForm::CloseClockClick(QObject*) {
+    platform::Guarded([this] { close(); });
+}
+
+void TClockForm::ExitVelmoraClick(QObject*) {
+    platform::Guarded([this] { FOwner.CloseOwner(); });
+}
+
+// --- Dragging -----------------------------------------------------------------------------------
+
+void TClockForm::FormMouseDown(QObject*, QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (!PlatformPlacesWindows()) {
+        if (QWindow* window = windowHandle())
+            window->startSystemMove();
+        return;
+    }
+    const QPoint at = event->position().toPoint();
+    FDragX = at.x();
+    FDragY = at.y();
+    FDragging = true;
+}
+
+void TClockForm::FormMouseMove(QObject*, QMouseEvent* event) {
+    if (!FDragging)
+        return;
+    // The pressed control moves with the window, so this is the pointer's travel since the last move.
+    const QPoint at = event->position().toPoint();
+    move(pos().x() + at.x() - FDragX, pos().y());
+    move(pos().x(), pos().y() + at.y() - FDragY);
+}
+
+void TClockForm::FormMouseUp(QObject*, QMouseEvent*) { FDragging = false; }
+
+void TClockForm::mousePressEvent(QMouseEvent* event) {
+    FormMouseDown(this, event);
+    event->accept();
+}
+
+void TClockForm::mouseMoveEvent(QMouseEvent* event) {
+    FormMouseMove(this, event);
+    event->accept();
+}
+
+void TClockForm::mouseReleaseEvent(QMouseEvent* event) {
+    FormMouseUp(this, event);
+    event->accept();
+}
+
+// --- Tab cycling --------------------------------------------------------------------------------
+
+void TClockForm::keyReleaseEvent(QKeyEvent* event) {
+    FormKeyUp(this, event);
+    QWidget::keyReleaseEvent(event);
+}
+
+void TClockForm::FormKeyUp(QObject*, QKeyEvent* event) {
+    const int key = event->key();
+    // A held key repeats releases on some systems; only the real release steps.
+    if ((key != Qt::Key_Tab && key != Qt::Key_Backtab) || event->isAutoRepeat())
+        return;
+    platform::Guarded([this, key, event] {
+        const QList<TClockForm*>& list = FOwner.ClockList();
+        if (list.isEmpty())
+            return;
+        const qsizetype count = list.size();
+        qsizetype i = list.indexOf(this);
+        if (i < 0)
+            i = count;
+        const bool backwards = key == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+        TClockForm* target = nullptr;
+        if (backwards)
+            target = i == 0 ? list.last() : list.at(i - 1);
+        else
+            target = i >= count - 1 ? list.first() : list.at(i + 1);
+        target->ShowClock();
+    });
+}
+
+} // namespace velmora

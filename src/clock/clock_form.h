@@ -1,0 +1,127 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+
+#include "engine/clock_settings.h"
+#include "store/clock_set_owner.h"
+
+class QAction;
+class QMenu;
+class QMouseEvent;
+class QKeyEvent;
+
+namespace velmora {
+
+class ClockOwner;
+class TBevel;
+class TLabel3D;
+class TPanel;
+class TThreadedTimer;
+
+// The window of one clock: a borderless tab-shaped window with the time strip on top (activity
+// strip, time text, raised edge) and the information line below it. It registers itself with its
+// owner's clock list when created and takes itself out when it closes.
+//
+// The owner must outlive its clocks; a clock destroyed without being closed leaves the list
+// quietly.
+class TClockForm : public QWidget, public store::StoredClock {
+    Q_OBJECT
+public:
+    explicit TClockForm(ClockOwner& owner, QWidget* parent = nullptr);
+    ~TClockForm() override;
+
+    // Components, in the order of their creation.
+    TPanel* MainPanel = nullptr;
+    TPanel* TimePanel = nullptr;
+    TPanel* WindowPanel = nullptr;
+    TLabel3D* TimeLabel = nullptr;
+    TBevel* Bevel1 = nullptr;
+    TBevel* Bevel2 = nullptr;
+    TPanel* InfoPanel = nullptr;
+    TLabel3D* InfoLabel = nullptr;
+    QMenu* PopupMenu = nullptr;
+    QAction* NewClock = nullptr;
+    QAction* N1 = nullptr;
+    QAction* ConfigureClock = nullptr;
+    QAction* AboutVelmora = nullptr;
+    QAction* N2 = nullptr;
+    QAction* CloseClock = nullptr;
+    QAction* ExitVelmora = nullptr;
+    TThreadedTimer* ThreadedTimer = nullptr;
+
+    // The height of a window caption on this desktop, taken at creation: the unit of the height.
+    std::int32_t CaptionHeight() const { return FCaptionHeight; }
+    // The width of the time tab (activity strip and time text), fixed at creation.
+    int TabWidth() const { return FTabWidth; }
+
+    // store::StoredClock
+    std::int32_t Left() const override;
+    std::int32_t Top() const override;
+    void SetLeft(std::int32_t left) override;
+    void SetTop(std::int32_t top) override;
+    engine::ClockSettings& Settings() override { return FSettings; }
+    const engine::ClockSettings& Settings() const { return FSettings; }
+    void SetTimeColor(engine::TColor color) override;
+    void SetTimeFontColor(engine::TColor color) override;
+    // Zone offset, daylight-saving rule from the Configure dialog's page, height, one tick.
+    // Throws on an unreadable zone offset or a zone without a default rule; the steps after the
+    // failing one are skipped.
+    void ApplySettings() override;
+    void StartClock() override;
+    void ShowClock() override;
+    void InitNewClock() override;
+    void CentreOnScreen() override;
+
+    // Event handlers. None of them lets an exception out.
+    void ThreadedTimerTimer(QObject* sender);
+    void FormActivate(QObject* sender);
+    void FormDeactivate(QObject* sender);
+    void NewClockClick(QObject* sender);
+    void ConfigureClockClick(QObject* sender);
+    void AboutVelmoraClick(QObject* sender);
+    void CloseClockClick(QObject* sender);
+    void ExitVelmoraClick(QObject* sender);
+    void FormMouseDown(QObject* sender, QMouseEvent* event);
+    void FormMouseMove(QObject* sender, QMouseEvent* event);
+    void FormMouseUp(QObject* sender, QMouseEvent* event);
+    void FormKeyUp(QObject* sender, QKeyEvent* event);
+
+protected:
+    bool event(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void CreateComponents();
+    void CreatePopupMenu();
+    void FormCreate();
+    void ShapeWindow();
+    QString ComputeTexts();
+    void RunConfigureDialog();
+    void FormClose(QObject* sender);
+    void LayoutControls();
+    void SetClientHeight(int height);
+    void Unregister();
+
+    ClockOwner& FOwner;
+    engine::ClockSettings FSettings;
+    std::int32_t FCaptionHeight = 0;
+    int FTabWidth = 0;         // x: WindowPanel plus TimeLabel
+    int FTimeLabelWidth = 0;   // room for "00:00:00 PM"
+    int FTimePanelHeight = 31;
+    bool FRegistered = false;
+
+    bool FDragging = false;
+    std::int32_t FDragX = 0;
+    std::int32_t FDragY = 0;
+};
+
+} // namespace velmora

@@ -1,0 +1,437 @@
+#include "clock/label3d.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QKeySequence>
+#include <QLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QShortcut>
+#include <algorithm>
+
+#include "platform/colors.h"
+#include "platform/errors.h"
+
+namespace velmora {
+
+using platform::WinRect;
+
+namespace {
+
+// Longer captions are drawn and measured as their first MaxDrawnChars characters.
+constexpr qsizetype MaxDrawnChars = 255;
+
+// Top and bottom colours of a bevel ring.
+struct TBevelColors {
+    engine::TColor Top;
+    engine::TColor Bottom;
+};
+
+TBevelColors BevelColors(TPanelBevel bevel) {
+    if (bevel == TPanelBevel::bvLowered)
+        return {engine::clBtnShadow, engine::clBtnHighlight};
+    return {engine::clBtnHighlight, engine::clBtnShadow};
+}
+
+QRect ToQRect(const WinRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
+
+WinRect Shrunk(WinRect r, int by) {
+    if (by <= 0)
+        return r;
+    return {r.Left + by, r.Top + by, r.Right - by, r.Bottom - by};
+}
+
+// Qt's text layout knows only line feeds; CR LF and a lone CR end a line as well.
+QString NormaliseLineBreaks(QString text) {
+    if (text.contains(QLatin1Char('\r'))) {
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    }
+    return text;
+}
+
+} // namespace
+
+QString TrimSpaces(const QString& text) {
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first] == QLatin1Char(' '))
+        ++first;
+    while (last > first && text[last - 1] == QLatin1Char(' '))
+        --last;
+    return text.mid(first, last - first);
+}
+
+int TextBlockHeight(const QString& caption, int lineHeight, int avail,
+                    const std::function<int(QStringView)>& width) {
+    int h = lineHeight;
+    QString s = TrimSpaces(caption);
+    int w = width(s);
+    // Positions below are 1-based: i counts characters from the start of s.
+    while (w > avail && !s.isEmpty()) {
+        h += lineHeight;
+        const qsizetype len = s.size();
+        qsizetype i = 1;
+        while (width(QStringView(s).left(i)) < avail && i < len)
+            ++i;
+        qsizetype j = i;
+        while (j > 0 && s[j - 1] != QLatin1Char(' '))
+            --j;
+        if (j == 0) {
+            // No break before the overflow: the word runs on to the next space.
+            while (i < len && s[i - 1] != QLatin1Char(' '))
+                ++i;
+            if (i == len)
+                h -= lineHeight; // a lone over-wide last word shares its line
+        } else {
+            i = j;
+        }
+        w -= width(QStringView(s).left(i));
+        s.remove(0, i);
+    }
+    return h;
+}
+
+WinRect PlaceTextBlock(const WinRect& inner, int blockHeight, TVerticalAlignment alignment) {
+    WinRect rect = inner;
+    switch (alignment) {
+    case TVerticalAlignment::taTopJustify:
+        break;
+    case TVerticalAlignment::taCenterJustify:
+        rect.Top = (rect.Bottom + rect.Top - blockHeight) / 2; // truncates toward zero
+        rect.Bottom = rect.Top + blockHeight;
+        break;
+    case TVerticalAlignment::taBottomJustify:
+        rect.Top = rect.Bottom - blockHeight;
+        break;
+    }
+    rect.Top = std::max(rect.Top, inner.Top);
+    rect.Bottom = std::max(rect.Bottom, inner.Bottom);
+    return rect;
+}
+
+TCustomLabel3D::TCustomLabel3D(QWidget* parent) : QWidget(parent) {
+    FAbout = {
+        QStringLiteral("Component: TLabel3D"),
+        QStringLiteral("Version: 1.2"),
+        QStringLiteral("Author: the Velmora project"),
+        QStringLiteral("Address:"),
+        QStringLiteral("   Velmora Project"),
+        QStringLiteral("   1 Example Street"),
+        QStringLiteral("   Example Town 00000"),
+        QStringLiteral("E-mail: velmora@example.org"),
+    };
+    setAutoFillBackground(false);
+    // Hover moves reach OnMouseMove as well, as for any control.
+    setMouseTracking(true);
+    resize(65, 17);
+}
+
+TCustomLabel3D::~TCustomLabel3D() = default;
+
+void TCustomLabel3D::SetCaption(const QString& value) {
+    if (value == FCaption)
+        return;
+    FCaption = value;
+    Invalidate();
+    AutoFit();
+    UpdateAccelShortcut();
+}
+
+void TCustomLabel3D::SetAlignment(TAlignment value) {
+    if (value == FAlignment)
+        return;
+    FAlignment = value;
+    Invalidate();
+}
+
+void TCustomLabel3D::SetAutoSize(bool value) {
+    if (value == FAutoSize)
+        return;
+    FAutoSize = value;
+    AutoFit();
+}
+
+void TCustomLabel3D::SetBevelInner(TPanelBevel value) {
+    if (value == FBevelInner)
+        return;
+    FBevelInner = value;
+    Invalidate();
+}
+
+void TCustomLabel3D::SetBevelOuter(TPanelBevel value) {
+    if (value == FBevelOuter)
+        return;
+    FBevelOuter = value;
+    Invalidate();
+}
+
+void TCustomLabel3D::SetBevelWidth(int value) {
+    value = std::max(value, 1);
+    if (value == FBevelWidth)
+        return;
+    FBevelWidth = value;
+    Invalidate();
+}
+
+void TCustomLabel3D::SetBorderStyle(TLabelBorderStyle value) {
+    if (value == FBorderStyle)
+        return;
+    FBorderStyle = value;
+    Invalidate();
+}
+
+void TCustomLabel3D::SetBorderWidth(int value) {
+    value = std::max(value, 0);
+    if (value == FBorderWidth)
+        return;
+    FBorderWidth = value;
+    Invalidate();
+}
+
+void TCustomLabel3D::SetFocusControl(QWidget* value) {
+    if (value == FFocusControl)
+        return;
+    disconnect(FFocusControlDestroyed);
+    FFocusControl = value;
+    if (value) {
+        FFocusControlDestroyed = connect(value, &QObject::destroyed, this, [this] {
+            FFocusControl = nullptr;
+            UpdateAccelShortcut();
+        });
+    }
+    UpdateAccelShortcut();
+}
+
+void TCustomLabel3D::SetWordWrap(bool value) {
+    if (value == FWordWrap)
+        return;
+    FWordWrap = value;
+    AutoFit();
+}
+
+void TCustomLabel3D::SetShowAccelChar(bool value) {
+    if (value == FShowAccelChar)
+        return;
+    FShowAccelChar = value;
+    Invalidate();
+    UpdateAccelShortcut();
+}
+
+void TCustomLabel3D::SetFont3D(TFont3D value) {
+    if (value == FFont3D)
+        return;
+    FFont3D = value;
+    Invalidate();
+}
+
+void TCustomLabel3D::SetVerticalAlignment(TVerticalAlignment value) {
+    if (value == FVerticalAlignment)
+        return;
+    FVerticalAlignment = value;
+    Invalidate();
+}
+
+void TCustomLabel3D::SetTransparent(bool value) {
+    if (value == FTransparent)
+        return;
+    FTransparent = value;
+    Invalidate();
+}
+
+void TCustomLabel3D::SetColor(TColor value) {
+    if (value == FColor)
+        return;
+    FColor = value;
+    Invalidate();
+}
+
+void TCustomLabel3D::SetFontColor(TColor value) {
+    if (value == FFontColor)
+        return;
+    FFontColor = value;
+    Invalidate();
+}
+
+QChar TCustomLabel3D::AccelChar() const {
+    const qsizetype amp = FCaption.indexOf(QLatin1Char('&'));
+    if (amp < 0 || amp + 1 >= FCaption.size())
+        return {};
+    return FCaption[amp + 1];
+}
+
+bool TCustomLabel3D::HandleAccelChar(QChar c) {
+    QWidget* target = FFocusControl.data();
+    if (!target || !isEnabled() || !FShowAccelChar)
+        return false;
+    const QChar accel = AccelChar();
+    if (accel.isNull() || accel.toCaseFolded() != c.toCaseFolded())
+        return false;
+    if (!target->isVisible() || !target->isEnabled() || target->focusPolicy() == Qt::NoFocus)
+        return false;
+    target->setFocus(Qt::ShortcutFocusReason);
+    return true;
+}
+
+void TCustomLabel3D::UpdateAccelShortcut() {
+    const QChar wanted = FFocusControl && FShowAccelChar ? AccelChar() : QChar();
+    if (wanted == FAccelShortcutChar)
+        return;
+    delete FAccelShortcut;
+    FAccelShortcut = nullptr;
+    FAccelShortcutChar = wanted;
+    if (wanted.isNull())
+        return;
+    // Qt's key codes for printable characters are their upper-case code points.
+    const auto key = static_cast<Qt::Key>(wanted.toUpper().unicode());
+    FAccelShortcut = new QShortcut(QKeySequence(Qt::ALT | key), this);
+    FAccelShortcut->setContext(Qt::WindowShortcut);
+    const auto fire = [this] { platform::Guarded([this] { HandleAccelChar(FAccelShortcutChar); }); };
+    connect(FAccelShortcut, &QShortcut::activated, this, fire);
+    connect(FAccelShortcut, &QShortcut::activatedAmbiguously, this, fire);
+}
+
+WinRect TCustomLabel3D::InnerRect() const {
+    int frame = std::max(FBorderWidth, 0);
+    if (FBorderStyle == TLabelBorderStyle::bsSingle)
+        frame += 1;
+    if (FBevelOuter != TPanelBevel::bvNone)
+        frame += FBevelWidth;
+    if (FBevelInner != TPanelBevel::bvNone)
+        frame += FBevelWidth;
+    return Shrunk(WinRect{0, 0, width(), height()}, frame);
+}
+
+WinRect TCustomLabel3D::TextRect() const {
+    const WinRect inner = InnerRect();
+    if (FCaption.isEmpty() || FVerticalAlignment == TVerticalAlignment::taTopJustify)
+        return inner;
+    const QFontMetrics metrics = fontMetrics();
+    // The height of one line as the text is laid out when drawn (fractional metrics round up).
+    const int lineHeight = metrics.boundingRect(QRect(), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("C")).height();
+    const int blockHeight =
+        TextBlockHeight(FCaption, lineHeight, inner.Right - inner.Left + 1,
+                        [&metrics](QStringView piece) { return metrics.horizontalAdvance(piece.toString()); });
+    return PlaceTextBlock(inner, blockHeight, FVerticalAlignment);
+}
+
+void TCustomLabel3D::DrawLabelText(QPainter* canvas, WinRect& rect, unsigned flags) const {
+    QString text = FCaption.left(MaxDrawnChars);
+    if ((flags & dtCalcRect) && (text.isEmpty() || (FShowAccelChar && text == QLatin1String("&"))))
+        text = QStringLiteral(" "); // an empty label still measures one line
+    if (!FShowAccelChar)
+        flags |= dtNoPrefix;
+    text = NormaliseLineBreaks(text);
+
+    int qtFlags = Qt::AlignTop;
+    if (flags & dtCenter)
+        qtFlags |= Qt::AlignHCenter;
+    else if (flags & dtRight)
+        qtFlags |= Qt::AlignRight;
+    else
+        qtFlags |= Qt::AlignLeft;
+    if (flags & dtWordBreak)
+        qtFlags |= Qt::TextWordWrap;
+    if (flags & dtExpandTabs)
+        qtFlags |= Qt::TextExpandTabs;
+    if (!(flags & dtNoPrefix))
+        qtFlags |= Qt::TextShowMnemonic;
+
+    if (flags & dtCalcRect) {
+        // Unbroken lines keep their trailing spaces, so a lone space measures a space wide.
+        if (!(flags & dtWordBreak))
+            qtFlags |= Qt::TextIncludeTrailingSpaces;
+        const QRect extent = fontMetrics().boundingRect(ToQRect(rect), qtFlags, text);
+        if (!(flags & dtWordBreak))
+            rect.Right = rect.Left + extent.width();
+        rect.Bottom = rect.Top + extent.height();
+        return;
+    }
+
+    if (rect.Width() <= 0 || rect.Height() <= 0)
+        return; // everything would be clipped away
+    canvas->setFont(font());
+    canvas->setBrush(Qt::NoBrush);
+    const auto drawCopy = [&](int dx, int dy, engine::TColor color) {
+        canvas->setPen(platform::ResolveColor(color));
+        canvas->drawText(ToQRect(rect).translated(dx, dy), qtFlags, text);
+    };
+    const bool enabled = isEnabled();
+    const engine::TColor heavyShadow = enabled ? engine::clBtnShadow : engine::clBtnText;
+    if (FFont3D != TFont3D::f3dsNone) {
+        if (FFont3D != TFont3D::f3dsLightRaised)
+            drawCopy(1, 1, FFont3D == TFont3D::f3dsHeavyRaised ? heavyShadow : engine::clBtnHighlight);
+        if (FFont3D != TFont3D::f3dsLightInset)
+            drawCopy(-1, -1, FFont3D == TFont3D::f3dsHeavyInset ? heavyShadow : engine::clBtnHighlight);
+    }
+    drawCopy(0, 0, enabled ? FFontColor : engine::clGrayText);
+}
+
+void TCustomLabel3D::AutoFit() {
+    if (!FAutoSize)
+        return;
+    WinRect rect{0, 0, width(), height()};
+    DrawLabelText(nullptr, rect, dtExpandTabs | dtCalcRect | (FWordWrap ? dtWordBreak : 0u));
+    int newLeft = x();
+    if (FAlignment == TAlignment::taRightJustify)
+        newLeft = x() + width() - rect.Right; // the right edge stays
+    setGeometry(newLeft, y(), rect.Right, rect.Bottom);
+    // A layout that places this label decides its final geometry, as docking would.
+    if (parentWidget() && parentWidget()->layout())
+        updateGeometry();
+}
+
+void TCustomLabel3D::paintEvent(QPaintEvent*) {
+    QPainter canvas(this);
+    WinRect rect{0, 0, width(), height()};
+    if (FBorderStyle == TLabelBorderStyle::bsSingle)
+        platform::PaintBevelFrame(canvas, rect, engine::clWindowText, engine::clWindowText, 1);
+    if (FBevelOuter != TPanelBevel::bvNone) {
+        const TBevelColors colors = BevelColors(FBevelOuter);
+        platform::PaintBevelFrame(canvas, rect, colors.Top, colors.Bottom, FBevelWidth);
+    }
+    // The border ring is button face whatever Color says.
+    platform::PaintBevelFrame(canvas, rect, engine::clBtnFace, engine::clBtnFace, FBorderWidth);
+    if (FBevelInner != TPanelBevel::bvNone) {
+        const TBevelColors colors = BevelColors(FBevelInner);
+        platform::PaintBevelFrame(canvas, rect, colors.Top, colors.Bottom, FBevelWidth);
+    }
+    Q_ASSERT(rect == InnerRect());
+    if (!FTransparent && rect.Width() > 0 && rect.Height() > 0)
+        canvas.fillRect(ToQRect(rect), platform::ResolveColor(FColor));
+
+    WinRect textRect = TextRect();
+    unsigned horizontal = dtCenter;
+    if (FAlignment == TAlignment::taLeftJustify)
+        horizontal = dtLeft;
+    else if (FAlignment == TAlignment::taRightJustify)
+        horizontal = dtRight;
+    // Drawing always breaks between words, whatever WordWrap says.
+    DrawLabelText(&canvas, textRect, dtExpandTabs | dtWordBreak | horizontal);
+}
+
+void TCustomLabel3D::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        Invalidate();
+        AutoFit();
+        Invalidate();
+    }
+}
+
+void TCustomLabel3D::DispatchMouse(const TMouseEvent& handler, QMouseEvent* event) {
+    if (!handler) {
+        event->ignore(); // the parent handles it
+        return;
+    }
+    event->accept();
+    platform::Guarded([&] { handler(this, event); });
+}
+
+void TCustomLabel3D::mousePressEvent(QMouseEvent* event) { DispatchMouse(OnMouseDown, event); }
+
+void TCustomLabel3D::mouseMoveEvent(QMouseEvent* event) { DispatchMouse(OnMouseMove, event); }
+
+void TCustomLabel3D::mouseReleaseEvent(QMouseEvent* event) { DispatchMouse(OnMouseUp, event); }
+
+} // namespace velmora

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+#include "engine/color.h"
+
+class QMouseEvent;
+
+namespace velmora {
+
+// A plain panel: a colour fill framed by an optional outer bevel. Like a windowed control it keeps
+// the mouse presses it receives (they do not reach its parent) unless a handler is assigned.
+class TPanel : public QWidget {
+    Q_OBJECT
+public:
+    using TColor = engine::TColor;
+    using MouseEvent = std::function<void(QObject* sender, QMouseEvent* event)>;
+    enum class TBevel { bvNone, bvLowered, bvRaised };
+
+    explicit TPanel(QWidget* parent = nullptr);
+
+    TColor Color() const { return FColor; }
+    void SetColor(TColor value);
+
+    TBevel BevelOuter() const { return FBevelOuter; }
+    void SetBevelOuter(TBevel value);
+
+    // Width of the frame that the outer bevel takes on every side.
+    int FrameWidth() const { return FBevelOuter == TBevel::bvNone ? 0 : 1; }
+
+    MouseEvent OnMouseDown;
+    MouseEvent OnMouseMove;
+    MouseEvent OnMouseUp;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    TColor FColor = engine::clBtnFace;
+    TBevel FBevelOuter = TBevel::bvRaised;
+};
+
+} // namespace velmora

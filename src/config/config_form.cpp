@@ -1,0 +1,468 @@
+#include "config/config_form.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "config/win95_color_button.h"
+#include "engine/zone_list.h"
+#include "platform/errors.h"
+#include "platform/metrics.h"
+#include "ui_config_form.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr int ZoneItemHeight = 13;
+constexpr int TimeItemCount = 48; // half-hours of a day
+constexpr int DayItemCount = 31;
+constexpr int MonthItemCount = 12;
+
+// Rows of the zone list are as high as the form's font needs, not as the style pads them.
+class TFixedRowHeightDelegate : public QStyledItemDelegate {
+public:
+    TFixedRowHeightDelegate(int height, QObject* parent) : QStyledItemDelegate(parent), FHeight(height) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(FHeight);
+        return size;
+    }
+
+private:
+    int FHeight;
+};
+
+// The fixed widths were laid out for a narrow bitmap font; with a wider desktop font a control
+// whose text would be clipped gets a condensed face of its font, narrowed step by step until the
+// text fits. The geometry stays as laid out.
+constexpr int NarrowestStretch = 70; // percent
+constexpr int StretchStep = 5;
+
+void CondenseToFit(QWidget* control, const std::function<bool()>& fits) {
+    QFont font = control->font();
+    for (int stretch = 100 - StretchStep; !fits() && stretch >= NarrowestStretch; stretch -= StretchStep) {
+        font.setStretch(stretch);
+        control->setFont(font);
+    }
+}
+
+int ComboTextRoom(const QComboBox* combo) {
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.rect = combo->rect();
+    option.editable = combo->isEditable();
+    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    return field.width() - 2; // the label keeps a pixel off each side of the field
+}
+
+int WidestItemText(const QComboBox* combo) {
+    int widest = 0;
+    for (int i = 0; i < combo->count(); ++i)
+        widest = std::max(widest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
+    return widest;
+}
+
+QStringList FirstLastItems() { return {QStringLiteral("First"), QStringLiteral("Last")}; }
+
+QStringList MonthItems() {
+    return {QStringLiteral("January"), QStringLiteral("February"), QStringLiteral("March"),
+            QStringLiteral("April"),   QStringLiteral("May"),      QStringLiteral("June"),
+            QStringLiteral("July"),    QStringLiteral("August"),   QStringLiteral("September"),
+            QStringLiteral("October"), QStringLiteral("November"), QStringLiteral("December")};
+}
+
+QStringList DayItems() {
+    QStringList items;
+    for (int day = 1; day <= DayItemCount; ++day)
+        items << QString::number(day);
+    return items;
+}
+
+// Item k is hour k / 2 and minute (k % 2) * 30, written on the 12-hour dial.
+QStringList TimeItems() {
+    QStringList items;
+    for (int k = 0; k < TimeItemCount; ++k) {
+        const int hour = k / 2;                                   // [0, 23]
+        const int dialHour = hour % 12 == 0 ? 12 : hour % 12;     // [1, 12]
+        items << QStringLiteral("%1:%2 %3")
+                     .arg(dialHour, 2, 10, QLatin1Char('0'))
+                     .arg(k % 2 == 0 ? QStringLiteral("00") : QStringLiteral("30"))
+                     .arg(k < TimeItemCount / 2 ? QStringLiteral("am") : QStringLiteral("pm"));
+    }
+    return items;
+}
+
+// The controls of one "Start Time" or "End Time" group: the first/last row and the
+// day-of-month row.
+struct TRuleGroup {
+    QRadioButton* FirstLastRadio;
+    QComboBox* FirstLast;
+    QComboBox* FirstLastMonth;
+    QComboBox* FirstLastTime;
+    QRadioButton* DayRadio;
+    QComboBox* Day;
+    QComboBox* DayMonth;
+    QComboBox* DayTime;
+};
+
+TRuleGroup StartGroup(const TConfigForm& form) {
+    return {form.Start1RadioButton, form.Start1ComboBox, form.Start2ComboBox, form.Start3ComboBox,
+            form.Start2RadioButton, form.Start4ComboBox, form.Start5ComboBox, form.Start6ComboBox};
+}
+
+TRuleGroup EndGroup(const TConfigForm& form) {
+    return {form.RadioButton1, form.ComboBox1, form.ComboBox2, form.ComboBox3,
+            form.RadioButton2, form.ComboBox4, form.ComboBox5, form.ComboBox6};
+}
+
+int MonthItem(int month) { return std::clamp(month, 1, MonthItemCount) - 1; }
+
+int TimeItem(int hour, int minute) { return std::clamp(hour, 0, 23) * 2 + (minute != 0 ? 1 : 0); }
+
+// A selection made here is not a user change: the handlers listen to QComboBox::activated only.
+void Select(QComboBox* combo, int item) { combo->setCurrentIndex(item); }
+
+// Every list of the page has a selection from creation on; the guard keeps a lost one from
+// turning into negative bytes.
+int Item(const QComboBox* combo) { return std::max(combo->currentIndex(), 0); }
+
+// Auto-exclusive radio buttons refuse to uncheck the checked one, so exclusivity is lifted
+// while both go off.
+void UncheckBoth(QRadioButton* a, QRadioButton* b) {
+    a->setAutoExclusive(false);
+    b->setAutoExclusive(false);
+    a->setChecked(false);
+    b->setChecked(false);
+    a->setAutoExclusive(true);
+    b->setAutoExclusive(true);
+}
+
+void LoadHalf(const TRuleGroup& group, const engine::DstRule& half) {
+    if (half.Selector >= 0) {
+        // A fixed day lives in Selector; 0 counts as the 1st.
+        group.DayRadio->setChecked(true);
+        Select(group.Day, std::clamp<int>(half.Selector, 1, DayItemCount) - 1);
+        Select(group.DayMonth, MonthItem(half.Month));
+        Select(group.DayTime, TimeItem(half.Hour, half.Minute));
+    } else if (half.Selector >= engine::LastSunday) {
+        group.FirstLastRadio->setChecked(true);
+        Select(group.FirstLast, -(half.Selector + 1)); // [0, 1]
+        Select(group.FirstLastMonth, MonthItem(half.Month));
+        Select(group.FirstLastTime, TimeItem(half.Hour, half.Minute));
+    } else {
+        // SundayOnOrAfter cannot be shown: no mode, the lists keep what they hold.
+        UncheckBoth(group.FirstLastRadio, group.DayRadio);
+    }
+}
+
+void SetTime(engine::DstRule& half, int item) {
+    half.Hour = static_cast<std::uint8_t>(item / 2);          // [0, 23]
+    half.Minute = static_cast<std::uint8_t>((item % 2) * 30); // 0 or 30
+}
+
+void ReadHalf(const TRuleGroup& group, engine::DstRule& half) {
+    if (half.Selector <= engine::SundayOnOrAfter)
+        return; // the page cannot express this form; the default stands
+    if (group.FirstLastRadio->isChecked()) {
+        half.Selector = static_cast<std::int16_t>(-Item(group.FirstLast) - 1); // -1 or -2
+        half.Month = static_cast<std::uint8_t>(Item(group.FirstLastMonth) + 1);
+        SetTime(half, Item(group.FirstLastTime));
+    } else {
+        // The evaluation takes a fixed day from Selector; Day carries the same choice as a list
+        // item for readers of the stored record.
+        const int day = Item(group.Day); // [0, 30]
+        half.Selector = static_cast<std::int16_t>(day + 1);
+        half.Day = static_cast<std::uint8_t>(day);
+        half.Month = static_cast<std::uint8_t>(Item(group.DayMonth) + 1);
+        SetTime(half, Item(group.DayTime));
+    }
+}
+
+// Only "A".."Z" are lowered: the key and the entries follow the same fixed rule, whatever the
+// locale.
+QString LowerAscii(QString text) {
+    for (QChar& c : text)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    return text;
+}
+
+QString TrimControls(const QString& text) {
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first).unicode() <= 32)
+        ++first;
+    while (last > first && text.at(last - 1).unicode() <= 32)
+        --last;
+    return text.mid(first, last - first);
+}
+
+// The part of an entry after its first ")", where the city text begins with a blank.
+QString CityPart(const QString& entry) { return entry.mid(entry.indexOf(QLatin1Char(')')) + 1); }
+
+} // namespace
+
+TConfigForm::TConfigForm(QWidget* parent) : QDialog(parent), FUi(std::make_unique<Ui::TConfigForm>()) {
+    setFont(platform::FormFont());
+    FUi->setupUi(this);
+    BindControls();
+    FillLists();
+
+    for (QLabel* label : {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8})
+        label->adjustSize();
+    for (QComboBox* combo : findChildren<QComboBox*>())
+        CondenseToFit(combo, [combo] { return WidestItemText(combo) <= ComboTextRoom(combo); });
+    for (QCheckBox* box : {DSTCheckBox, Hour24CheckBox, ShowSecondsCheckBox})
+        CondenseToFit(box, [box] { return box->sizeHint().width() <= box->width(); });
+
+    TimeZoneListBox->setSelectionMode(QAbstractItemView::SingleSelection);
+    TimeZoneListBox->setUniformItemSizes(true);
+    TimeZoneListBox->setItemDelegate(new TFixedRowHeightDelegate(ZoneItemHeight, TimeZoneListBox));
+
+    ForeWin95ColorButton->SetColor(engine::clCaptionText);
+    ForeWin95ColorButton->SetColorDlgOptions({TColorDialogOption::cdSolidColor});
+    ForeWin95ColorButton->SetButtonCaption(QStringLiteral("&More..."));
+    BackWin95ColorButton->SetColor(engine::cl3DDkShadow);
+    BackWin95ColorButton->SetColorDlgOptions({});
+    BackWin95ColorButton->SetButtonCaption(QStringLiteral("&More..."));
+
+    TimeZoneListBox->setFocus();
+    FormCreate();
+    ConnectHandlers();
+}
+
+TConfigForm::~TConfigForm() = default;
+
+void TConfigForm::BindControls() {
+    const Ui::TConfigForm& ui = *FUi;
+    ClockPageControl = ui.ClockPageControl;
+    TimeZoneTabSheet = ui.TimeZoneTabSheet;
+    ClockAdjustTabSheet = ui.ClockAdjustTabSheet;
+    GeneralTabSheet = ui.GeneralTabSheet;
+    OKButton = ui.OKButton;
+    CancelButton = ui.CancelButton;
+
+    TimeZoneListBox = ui.TimeZoneListBox;
+    Label1 = ui.Label1;
+    FindEdit = ui.FindEdit;
+    FindNextButton = ui.FindNextButton;
+    Label2 = ui.Label2;
+    CaptionEdit = ui.CaptionEdit;
+    ForeWin95ColorButton = ui.ForeWin95ColorButton;
+    BackWin95ColorButton = ui.BackWin95ColorButton;
+
+    DSTCheckBox = ui.DSTCheckBox;
+    DSTStartGroupBox = ui.DSTStartGroupBox;
+    Start1RadioButton = ui.Start1RadioButton;
+    Start1ComboBox = ui.Start1ComboBox;
+    Label3 = ui.Label3;
+    Start2ComboBox = ui.Start2ComboBox;
+    Label4 = ui.Label4;
+    Start3ComboBox = ui.Start3ComboBox;
+    Start2RadioButton = ui.Start2RadioButton;
+    Start4ComboBox = ui.Start4ComboBox;
+    Start5ComboBox = ui.Start5ComboBox;
+    Label5 = ui.Label5;
+    Start6ComboBox = ui.Start6ComboBox;
+    DSTEndGroupBox = ui.DSTEndGroupBox;
+    RadioButton1 = ui.RadioButton1;
+    ComboBox1 = ui.ComboBox1;
+    Label6 = ui.Label6;
+    ComboBox2 = ui.ComboBox2;
+    Label7 = ui.Label7;
+    ComboBox3 = ui.ComboBox3;
+    RadioButton2 = ui.RadioButton2;
+    ComboBox4 = ui.ComboBox4;
+    ComboBox5 = ui.ComboBox5;
+    Label8 = ui.Label8;
+    ComboBox6 = ui.ComboBox6;
+
+    GeneralGroupBox = ui.GeneralGroupBox;
+    Hour24CheckBox = ui.Hour24CheckBox;
+    ShowSecondsCheckBox = ui.ShowSecondsCheckBox;
+}
+
+void TConfigForm::FillLists() {
+    for (std::string_view zone : engine::ZoneList())
+        TimeZoneListBox->addItem(QString::fromLatin1(zone.data(), static_cast<qsizetype>(zone.size())));
+    for (const TRuleGroup& group : {StartGroup(*this), EndGroup(*this)}) {
+        group.FirstLast->addItems(FirstLastItems());
+        group.FirstLastMonth->addItems(MonthItems());
+        group.FirstLastTime->addItems(TimeItems());
+        group.Day->addItems(DayItems());
+        group.DayMonth->addItems(MonthItems());
+        group.DayTime->addItems(TimeItems());
+    }
+}
+
+void TConfigForm::ConnectHandlers() {
+    // Every handler runs at the event loop's boundary: a failure ends in the error box.
+    const auto guarded = [this](void (TConfigForm::*handler)()) {
+        return [this, handler] { platform::Guarded([this, handler] { (this->*handler)(); }); };
+    };
+
+    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ClockPageControl, &QTabWidget::currentChanged, this, guarded(&TConfigForm::ClockPageControlChange));
+    connect(FindEdit, &QLineEdit::textChanged, this, guarded(&TConfigForm::FindEditChange));
+    connect(FindNextButton, &QPushButton::clicked, this, guarded(&TConfigForm::FindNextButtonClick));
+    // Code selects with the list's signals blocked, so these arrive for the user's mouse and keys.
+    connect(TimeZoneListBox, &QListWidget::itemSelectionChanged, this, guarded(&TConfigForm::OnZoneSelectionChanged));
+    connect(TimeZoneListBox, &QListWidget::itemDoubleClicked, this, guarded(&TConfigForm::TimeZoneListBoxDblClick));
+    connect(DSTCheckBox, &QCheckBox::toggled, this, guarded(&TConfigForm::DSTCheckBoxClick));
+    // activated, unlike currentIndexChanged, comes from the user only.
+    for (QComboBox* combo : {Start1ComboBox, Start2ComboBox, Start3ComboBox})
+        connect(combo, &QComboBox::activated, this, guarded(&TConfigForm::Start1ComboBoxChange));
+    for (QComboBox* combo : {Start4ComboBox, Start5ComboBox, Start6ComboBox})
+        connect(combo, &QComboBox::activated, this, guarded(&TConfigForm::Start4ComboBoxChange));
+}
+
+void TConfigForm::FormCreate() {
+    SelectZone(engine::FirstClockZone);
+    for (const TRuleGroup& group : {StartGroup(*this), EndGroup(*this)}) {
+        Select(group.FirstLast, 0);      // "First"
+        Select(group.FirstLastMonth, 2); // "March"
+        Select(group.FirstLastTime, 0);  // "12:00 am"
+        Select(group.Day, 1);            // "2"
+        Select(group.DayMonth, 2);       // "March"
+        Select(group.DayTime, 0);        // "12:00 am"
+    }
+    // The default rules already shift by 60 minutes: the engine's table carries it.
+}
+
+void TConfigForm::SelectZone(std::int32_t index) {
+    const QSignalBlocker blocker(TimeZoneListBox);
+    if (index < 0 || index >= TimeZoneListBox->count()) {
+        TimeZoneListBox->setCurrentRow(-1);
+        TimeZoneListBox->clearSelection();
+        return;
+    }
+    TimeZoneListBox->setCurrentRow(index);
+    TimeZoneListBox->scrollToItem(TimeZoneListBox->item(index));
+}
+
+std::int32_t TConfigForm::SelectedZone() const {
+    const QList<QListWidgetItem*> selected = TimeZoneListBox->selectedItems();
+    return selected.isEmpty() ? -1 : TimeZoneListBox->row(selected.first());
+}
+
+void TConfigForm::OnZoneSelectionChanged() {
+    if (TimeZoneListBox->selectedItems().isEmpty()) {
+        // A control-click can deselect in a single-selection view; the list keeps one entry.
+        if (QListWidgetItem* current = TimeZoneListBox->currentItem()) {
+            const QSignalBlocker blocker(TimeZoneListBox);
+            current->setSelected(true);
+        }
+        return;
+    }
+    TimeZoneListBoxClick();
+}
+
+void TConfigForm::SetDSTChecked(bool checked) { DSTCheckBox->setChecked(checked); }
+
+void TConfigForm::LoadRule(const engine::DstInfo& rule) {
+    SetDSTChecked(rule.Enabled());
+    if (!rule.Enabled())
+        return; // a rule that is off leaves the groups as they are
+    LoadHalf(StartGroup(*this), rule.Start);
+    LoadHalf(EndGroup(*this), rule.End);
+}
+
+engine::DstInfo TConfigForm::RebuildDstInfo(std::int32_t timeZone) const {
+    engine::DstInfo rule = engine::DefaultDst(timeZone);
+    const bool zoneObservesDst = rule.Enabled();
+    rule.Start.Lead = DSTCheckBox->isChecked() ? 1 : 0;
+    // A zone without daylight saving whose box stays off keeps its empty default: the groups then
+    // hold nothing of this clock's (they show whatever was loaded last).
+    if (!zoneObservesDst && !DSTCheckBox->isChecked())
+        return rule;
+    ReadHalf(StartGroup(*this), rule.Start);
+    ReadHalf(EndGroup(*this), rule.End);
+    return rule;
+}
+
+int TConfigForm::ShowModal() {
+    if (!FShownBefore) {
+        const QSize screen = platform::ScreenSize();
+        move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+        FShownBefore = true;
+    }
+    return exec();
+}
+
+void TConfigForm::FindFrom(std::int32_t after) {
+    const QString text = TrimControls(FindEdit->text());
+    if (text.isEmpty())
+        return;
+    const QString key = QLatin1Char(' ') + LowerAscii(text);
+    for (int i = std::max(after + 1, 0); i < TimeZoneListBox->count(); ++i) {
+        if (CityPart(LowerAscii(TimeZoneListBox->item(i)->text())).contains(key)) {
+            SelectZone(i);
+            return;
+        }
+    }
+}
+
+void TConfigForm::FindEditChange() { FindFrom(-1); }
+
+void TConfigForm::FindNextButtonClick() { FindFrom(SelectedZone()); }
+
+void TConfigForm::TimeZoneListBoxClick() {
+    const std::int32_t index = SelectedZone();
+    if (index < 0 || index >= engine::ZoneCount)
+        throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+    LoadRule(engine::DefaultDst(index));
+}
+
+void TConfigForm::TimeZoneListBoxDblClick() { OKButton->click(); }
+
+void TConfigForm::ClockPageControlChange() {
+    QWidget* page = ClockPageControl->currentWidget();
+    if (page == TimeZoneTabSheet)
+        TimeZoneListBox->setFocus(Qt::TabFocusReason);
+    else if (page == ClockAdjustTabSheet)
+        DSTCheckBox->setFocus(Qt::TabFocusReason);
+    else if (page == GeneralTabSheet)
+        Hour24CheckBox->setFocus(Qt::TabFocusReason);
+}
+
+void TConfigForm::DSTCheckBoxClick() {
+    const bool enabled = DSTCheckBox->isChecked();
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             DSTStartGroupBox, Start1RadioButton, Start2RadioButton, Start1ComboBox, Start2ComboBox, Start3ComboBox,
+             Start4ComboBox, Start5ComboBox, Start6ComboBox, DSTEndGroupBox, RadioButton1, RadioButton2, ComboBox1,
+             ComboBox2, ComboBox3, ComboBox4, ComboBox5, ComboBox6})
+        control->setEnabled(enabled);
+}
+
+void TConfigForm::Start1ComboBoxChange() { Start1RadioButton->setChecked(true); }
+
+void TConfigForm::Start4ComboBoxChange() { Start2RadioButton->setChecked(true); }
+
+void TConfigForm::keyPressEvent(QKeyEvent* event) {
+    // Escape stands for the Cancel button and does nothing while that button is disabled.
+    if (event->matches(QKeySequence::Cancel) && !CancelButton->isEnabled()) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace velmora

@@ -1,0 +1,413 @@
+#include "config/popup_color_box.h"
+
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <exception>
+
+#include "config/win95_button.h"
+#include "platform/bevel.h"
+#include "platform/colors.h"
+#include "platform/errors.h"
+#include "platform/metrics.h"
+
+namespace velmora {
+
+using engine::TColor;
+using platform::ResolveColor;
+using platform::WinRect;
+
+namespace {
+
+// Pop-up layout.
+constexpr int CellSize = 16;
+constexpr int CellPitch = 18;               // cell i at (4 + 18 * column, 4 + 18 * row)
+constexpr int GridOrigin = 4;
+constexpr int RowsPerColumn = 5;
+constexpr QPoint CustomCellOrigin(58, 106);
+constexpr QRect GridArea(QPoint(3, 3), QPoint(74, 92));          // both ends included
+constexpr QRect CustomArea(QPoint(57, 105), QPoint(74, 122));    // both ends included
+constexpr QRect MoreButtonBounds(3, 101, 53, 22);
+constexpr int SeparatorRow = 96;                                 // shadow row; highlight row below it
+constexpr int SeparatorFirstColumn = 4;
+constexpr int SeparatorLastColumn = 73;
+
+constexpr int PaletteCellCount = static_cast<int>(PaletteColors.size());
+
+// Pixels from (x0, y0) to (x1, y1), both ends included.
+void FillSpan(QPainter& canvas, int x0, int y0, int x1, int y1, const QColor& color) {
+    if (x1 < x0 || y1 < y0) {
+        return;
+    }
+    canvas.fillRect(QRect(x0, y0, x1 - x0 + 1, y1 - y0 + 1), color);
+}
+
+// A one-pixel frame along the inside edge of (left, top, right, bottom), right and bottom outside.
+void FrameRect(QPainter& canvas, int left, int top, int right, int bottom, const QColor& color) {
+    FillSpan(canvas, left, top, right - 1, top, color);
+    FillSpan(canvas, left, bottom - 1, right - 1, bottom - 1, color);
+    FillSpan(canvas, left, top + 1, left, bottom - 2, color);
+    FillSpan(canvas, right - 1, top + 1, right - 1, bottom - 2, color);
+}
+
+QPoint CellOrigin(int cell) {
+    if (cell == TPopUpColorBox::CustomCell) {
+        return CustomCellOrigin;
+    }
+    return {GridOrigin + CellPitch * (cell / RowsPerColumn), GridOrigin + CellPitch * (cell % RowsPerColumn)};
+}
+
+bool IsDrawnCell(int cell) {
+    return cell >= 0 && cell <= TPopUpColorBox::CustomCell;
+}
+
+// Column or row of a grid position: the gaps between cells go to the nearer cell in a pattern
+// that the palette has always used (3-20, 21-39, 40-56, 57-75, 76-92).
+int GridIndex(int v) {
+    if (v <= 20) {
+        return v / 21;
+    }
+    if (v <= 39) {
+        return v / 20;
+    }
+    return v / 19;
+}
+
+TColorDialogFunction& ColorDialogSlot() {
+    static TColorDialogFunction dialog;
+    return dialog;
+}
+
+// "ColorA=RRGGBB" .. "ColorP=...": index 0..15 and the colour, or -1.
+int CustomColorIndex(const QString& name) {
+    if (name.size() != 6 || !name.startsWith(QLatin1String("Color"), Qt::CaseInsensitive)) {
+        return -1;
+    }
+    const int index = name.at(5).toUpper().unicode() - 'A';
+    return index >= 0 && index < 16 ? index : -1;
+}
+
+} // namespace
+
+QPoint PalettePosition(const QRect& button, const QRect& screen) {
+    const int bx = button.x();
+    const int by = button.y();
+    const int bh = button.height();
+    // The screen point of the button's client point (1, Bh - 2).
+    const int px = bx + 1;
+    const int py = by + bh - 2;
+    const int screenLeft = screen.x();
+    const int screenRight = screen.x() + screen.width();   // first column past the screen
+    const int screenBottom = screen.y() + screen.height(); // first row past the screen
+    const int w = TPopUpColorBox::PopUpSize.width();
+    const int h = TPopUpColorBox::PopUpSize.height();
+
+    const bool low = screenBottom < py + h;
+    const bool wide = screenRight < px + w;
+    const bool left = px < screenLeft;
+
+    const int x = wide ? screenRight - w : (left ? screenLeft : bx);
+    const int y = low ? by - h : by + bh;
+    return {x, y};
+}
+
+std::optional<QColor> RunSystemColorDialog(const TColorDialogRequest& request) {
+    // Qt's dialog always opens fully and offers no help button, so the open/help options have
+    // nothing to switch; it never shows an alpha channel, so every colour is solid.
+    for (const QString& line : request.CustomColors) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0) {
+            continue;
+        }
+        const int index = CustomColorIndex(line.left(eq).trimmed());
+        bool ok = false;
+        const uint value = line.mid(eq + 1).trimmed().toUInt(&ok, 16);
+        if (index >= 0 && ok) {
+            QColorDialog::setCustomColor(index, ResolveColor(static_cast<TColor>(value)));
+        }
+    }
+    QColorDialog dialog(request.Owner);
+    dialog.setCurrentColor(ResolveColor(request.InitialColor));
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.selectedColor();
+}
+
+TColorDialogFunction TPopUpColorBox::SetColorDialog(TColorDialogFunction dialog) {
+    TColorDialogFunction previous = std::move(ColorDialogSlot());
+    ColorDialogSlot() = std::move(dialog);
+    return previous;
+}
+
+TPopUpColorBox::TPopUpColorBox(TWin95ColorButton* owner) : QWidget(owner, Qt::Popup) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true); // hovering marks cells with no button held
+    setFont(platform::FormFont());
+    QPalette colors = palette();
+    colors.setColor(QPalette::WindowText, Qt::black);
+    colors.setColor(QPalette::Window, ResolveColor(engine::clBtnFace));
+    setPalette(colors);
+    resize(PopUpSize);
+
+    FHoverCell = NoCell;
+    FCurrentColor = owner != nullptr ? owner->Color() : engine::clWhite;
+    FMarkedCell = CustomCell;
+    FShowCustomCell = true;
+    for (int i = 0; i < PaletteCellCount; ++i) {
+        if (PaletteColors[static_cast<std::size_t>(i)] == FCurrentColor) {
+            FMarkedCell = static_cast<Cell>(i);
+            FShowCustomCell = false;
+            break;
+        }
+    }
+
+    FMoreButton = new TWin95Button(this);
+    FMoreButton->setGeometry(MoreButtonBounds);
+    FMoreButton->SetCaption(owner != nullptr ? owner->ButtonCaption() : QStringLiteral("&More..."));
+    FMoreButton->installEventFilter(this); // the pop-up sees keys before its button
+    FMoreButton->show();
+    FMoreButton->setFocus(Qt::OtherFocusReason);
+
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive) {
+            DeactivationClose();
+        }
+    });
+
+    FCloseOnDeactivate = true;
+}
+
+TPopUpColorBox::~TPopUpColorBox() = default;
+
+TWin95ColorButton* TPopUpColorBox::Owner() const {
+    return qobject_cast<TWin95ColorButton*>(parentWidget());
+}
+
+void TPopUpColorBox::ShowPopUp() {
+    show();
+    FMoreButton->setFocus(Qt::PopupFocusReason);
+}
+
+void TPopUpColorBox::PaintCell(QPainter& canvas, int cell, TColor color) const {
+    if (!IsDrawnCell(cell)) {
+        return;
+    }
+    const QPoint o = CellOrigin(cell);
+    const int l = o.x();
+    const int t = o.y();
+    const int r = l + CellSize;
+    const int b = t + CellSize;
+    FillSpan(canvas, l - 1, t - 1, r, b, ResolveColor(engine::clBtnFace)); // erases any marking
+    WinRect frame{l, t, r, b};
+    platform::PaintBevelFrame(canvas, frame, engine::clBtnShadow, engine::clBtnHighlight, 1);
+    platform::PaintBevelFrame(canvas, frame, engine::clWindowFrame, engine::clBtnFace, 1);
+    canvas.fillRect(QRect(frame.Left, frame.Top, frame.Width(), frame.Height()), ResolveColor(color));
+}
+
+void TPopUpColorBox::PaintMarking(QPainter& canvas, int cell) const {
+    if (!IsDrawnCell(cell)) {
+        return;
+    }
+    const QPoint o = CellOrigin(cell);
+    const int l = o.x();
+    const int t = o.y();
+    const int r = l + CellSize;
+    const int b = t + CellSize;
+    FrameRect(canvas, l - 1, t - 1, r + 1, b + 1, Qt::black);
+    FrameRect(canvas, l, t, r, b, Qt::white);
+    FrameRect(canvas, l + 1, t + 1, r - 1, b - 1, Qt::black);
+}
+
+void TPopUpColorBox::paintEvent(QPaintEvent* /*event*/) {
+    QPainter canvas(this);
+    canvas.fillRect(rect(), ResolveColor(engine::clBtnFace));
+
+    WinRect frame{0, 0, width(), height()};
+    platform::PaintBevelFrame(canvas, frame, engine::clBtnHighlight, engine::clWindowFrame, 1);
+    platform::PaintBevelFrame(canvas, frame, engine::clBtnHighlight, engine::clBtnShadow, 1);
+
+    for (int i = 0; i < PaletteCellCount; ++i) {
+        PaintCell(canvas, i, PaletteColors[static_cast<std::size_t>(i)]);
+    }
+    if (FShowCustomCell) {
+        PaintCell(canvas, CustomCell, FCurrentColor);
+    }
+    // The rings sit on the marked cell, whose inside keeps its own colour (the current colour
+    // for the custom cell, its palette colour otherwise).
+    PaintMarking(canvas, FMarkedCell);
+
+    FillSpan(canvas, SeparatorFirstColumn, SeparatorRow, SeparatorLastColumn, SeparatorRow,
+             ResolveColor(engine::clBtnShadow));
+    FillSpan(canvas, SeparatorFirstColumn, SeparatorRow + 1, SeparatorLastColumn, SeparatorRow + 1,
+             ResolveColor(engine::clBtnHighlight));
+}
+
+void TPopUpColorBox::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+
+    if (FShowCustomCell && CustomArea.contains(p)) {
+        if (FHoverCell != CustomCell && FMarkedCell != CustomCell) {
+            FHoverCell = CustomCell;
+            FMarkedCell = CustomCell;
+            update();
+        } else if (FHoverCell == NoCell) {
+            // Marked from the start: entering it makes it pickable, as a palette cell would be.
+            FHoverCell = CustomCell;
+        }
+        return;
+    }
+
+    if (!GridArea.contains(p)) {
+        return;
+    }
+    const auto cell = static_cast<Cell>(RowsPerColumn * GridIndex(p.x()) + GridIndex(p.y()));
+    if (cell == FHoverCell || cell == FMarkedCell) {
+        if (FHoverCell == NoCell) {
+            FHoverCell = FMarkedCell;
+        }
+        return;
+    }
+    FHoverCell = cell;
+    FMarkedCell = cell;
+    update();
+}
+
+void TPopUpColorBox::mousePressEvent(QMouseEvent* event) {
+    if (!rect().contains(event->position().toPoint())) {
+        QWidget::mousePressEvent(event); // a press outside a pop-up closes it
+        return;
+    }
+    FPressCell = FHoverCell;
+}
+
+void TPopUpColorBox::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    if (FPressCell != FHoverCell) {
+        return;
+    }
+    if (FHoverCell == CustomCell && FShowCustomCell && CustomArea.contains(p)) {
+        Pick(FCurrentColor);
+    } else if (FHoverCell < PaletteCellCount && GridArea.contains(p)) {
+        Pick(PaletteColors[FHoverCell]);
+    }
+}
+
+void TPopUpColorBox::Pick(TColor color) {
+    platform::Guarded([this, color] {
+        if (TWin95ColorButton* owner = Owner()) {
+            owner->SetColor(color);
+        }
+        close();
+    });
+}
+
+bool TPopUpColorBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FMoreButton && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        close();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TPopUpColorBox::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    // Characters no control took go to the buttons as accelerators, typed plain or with Alt.
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    if (mods == Qt::NoModifier || mods == Qt::AltModifier) {
+        QChar ch;
+        const QString text = event->text();
+        if (!text.isEmpty() && text.at(0).isPrint()) {
+            ch = text.at(0);
+        } else if ((event->key() >= Qt::Key_0 && event->key() <= Qt::Key_9) ||
+                   (event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z)) {
+            ch = QChar(event->key());
+        }
+        if (!ch.isNull()) {
+            for (TWin95Button* button : findChildren<TWin95Button*>(Qt::FindDirectChildrenOnly)) {
+                if (button->DialogChar(ch)) {
+                    event->accept();
+                    return;
+                }
+            }
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TPopUpColorBox::DeactivationClose() {
+    if (FCloseOnDeactivate && isVisible()) {
+        close();
+    }
+}
+
+void TPopUpColorBox::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
+        DeactivationClose();
+    }
+}
+
+void TPopUpColorBox::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    FCloseOnDeactivate = false;
+    if (TWin95ColorButton* owner = Owner()) {
+        owner->PopUpClosed(this);
+    }
+    deleteLater();
+}
+
+void TPopUpColorBox::MoreButtonClick(TWin95Button* sender) {
+    const QPointer<TPopUpColorBox> self(this);
+    const QPointer<TWin95Button> more(sender);
+    const QPointer<TWin95ColorButton> owner(Owner());
+
+    FCloseOnDeactivate = false;
+    hide();
+
+    std::exception_ptr failure;
+    try {
+        TColorDialogRequest request;
+        // The dialog stands over the window that holds the colour button.
+        request.Owner = owner;
+        if (owner) {
+            request.InitialColor = owner->Color();
+            request.Options = owner->ColorDlgOptions();
+            request.CustomColors = owner->ColorDlgCustomColors();
+        }
+        const TColorDialogFunction& dialog = ColorDialogSlot();
+        const std::optional<QColor> chosen = dialog ? dialog(request) : RunSystemColorDialog(request);
+        if (chosen && owner) {
+            owner->SetColor(platform::FromQColor(*chosen));
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    if (self) {
+        try {
+            if (more) {
+                more->RaiseOnClick();
+            }
+        } catch (...) {
+            if (!failure) {
+                failure = std::current_exception();
+            }
+        }
+        FCloseOnDeactivate = true;
+        close();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+} // namespace velmora

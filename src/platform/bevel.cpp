@@ -1,0 +1,73 @@
+#include "platform/bevel.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
+#include "platform/colors.h"
+
+namespace velmora::platform {
+
+namespace {
+
+// One straight pen stroke from (x0, y0) towards (x1, y1), the end point excluded, as a one-pixel
+// pen draws it. Only horizontal and vertical strokes occur here; they are filled as whole pixel
+// rows or columns so that nothing is smoothed or widened.
+void Stroke(QPainter& canvas, const QColor& color, int x0, int y0, int x1, int y1) {
+    if (x0 == x1 && y0 == y1) {
+        return;
+    }
+    if (x0 == x1) {
+        const int last = y1 > y0 ? y1 - 1 : y1 + 1; // end point excluded
+        canvas.fillRect(QRect(x0, std::min(y0, last), 1, std::abs(last - y0) + 1), color);
+    } else {
+        const int last = x1 > x0 ? x1 - 1 : x1 + 1;
+        canvas.fillRect(QRect(std::min(x0, last), y0, std::abs(last - x0) + 1, 1), color);
+    }
+}
+
+int ClampToInt(long long value) {
+    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
+void PaintBevelFrame(QPainter& canvas, WinRect& rect, engine::TColor topColor, engine::TColor bottomColor,
+                     int width) {
+    if (width <= 0) {
+        return;
+    }
+    const QColor top = ResolveColor(topColor);
+    const QColor bottom = ResolveColor(bottomColor);
+
+    canvas.save();
+    canvas.setRenderHint(QPainter::Antialiasing, false);
+    const int r = rect.Right - 1;
+    const int b = rect.Bottom - 1;
+    // Rings past the larger side lie wholly outside the rectangle (they would only paint around
+    // it); stopping there keeps huge widths cheap.
+    const long long outside =
+        std::max(std::llabs(static_cast<long long>(rect.Width())), std::llabs(static_cast<long long>(rect.Height()))) + 1;
+    const int rings = static_cast<int>(std::min<long long>(width, outside));
+    for (int k = 0; k < rings; ++k) {
+        const int L = rect.Left + k;
+        const int T = rect.Top + k;
+        const int R = r - k;
+        const int B = b - k;
+        // Polyline (L, B) -> (L, T) -> (R, T).
+        Stroke(canvas, top, L, B, L, T);
+        Stroke(canvas, top, L, T, R, T);
+        // Polyline (R, T) -> (R, B) -> (L - 1, B): paints over the two corners it shares.
+        Stroke(canvas, bottom, R, T, R, B);
+        Stroke(canvas, bottom, R, B, L - 1, B);
+    }
+    canvas.restore();
+
+    rect.Left = ClampToInt(static_cast<long long>(rect.Left) + width);
+    rect.Top = ClampToInt(static_cast<long long>(rect.Top) + width);
+    rect.Right = ClampToInt(static_cast<long long>(rect.Right) - width);
+    rect.Bottom = ClampToInt(static_cast<long long>(rect.Bottom) - width);
+}
+
+} // namespace velmora::platform

@@ -1,0 +1,148 @@
+#include "store/clock_store.h"
+
+#include <array>
+#include <cstring>
+#include <memory>
+
+#include "store/file_registry_backend.h"
+#include "store/migration.h"
+#include "store/registry.h"
+#include "store/registry_layout.h"
+
+namespace velmora::store {
+
+namespace {
+
+using DstRecordBytes = std::array<std::uint8_t, sizeof(engine::DstInfo)>;
+
+void FirstStart(ClockSetOwner& owner) {
+    StoredClock& clock = owner.CreateClock();
+    clock.InitNewClock();
+    clock.CentreOnScreen();
+    clock.ShowClock();
+}
+
+void LoadClock(ClockSetOwner& owner, TRegistry& reg, std::int32_t n, bool hidden) {
+    StoredClock& clock = owner.CreateClock();
+    // A missing key leaves the previous one current; the first read then fails.
+    reg.OpenKey(ClockKey(CurrentClocksKey, n), false);
+
+    engine::ClockSettings& settings = clock.Settings();
+    clock.SetLeft(reg.ReadInteger("Clock.Left"));
+    clock.SetTop(reg.ReadInteger("Clock.Top"));
+    settings.TimeZone = reg.ReadInteger("TimeZone");
+    const bool hasDst = reg.ValueExists("DST Info");
+    if (hasDst) {
+        // A shorter value replaces only the leading bytes of the record.
+        DstRecordBytes bytes;
+        std::memcpy(bytes.data(), &settings.DstInfo, bytes.size());
+        reg.ReadBinaryData("DST Info", bytes);
+        std::memcpy(&settings.DstInfo, bytes.data(), bytes.size());
+    }
+    settings.TimeZoneCaption = reg.ReadString("TimeZoneCaption");
+    settings.CaptionString = reg.ReadString("CaptionString");
+    settings.CaptionString2 = reg.ReadString("CaptionString2");
+    clock.SetTimeColor(static_cast<engine::TColor>(reg.ReadInteger("Time.Color")));
+    clock.SetTimeFontColor(static_cast<engine::TColor>(reg.ReadInteger("Time.Font.Color")));
+    settings.GMTString = reg.ReadString("GMTString");
+    settings.DateString = reg.ReadString("DateString");
+    settings.CityString = reg.ReadString("CityString");
+    settings.Hour24 = reg.ReadBool("Hour24");
+    settings.ShowSeconds = reg.ReadBool("ShowSeconds");
+
+    // ApplySettings rebuilds the record from the Configure dialog's page: loading the page from
+    // the stored record keeps the clock's own rule across a restart.
+    if (hasDst && IsWellFormedDstInfo(settings.DstInfo))
+        owner.LoadStoredRule(settings.TimeZone, settings.DstInfo);
+    else
+        owner.LoadZoneRule(settings.TimeZone);
+    clock.ApplySettings();
+    clock.StartClock();
+    if (!hidden)
+        clock.ShowClock();
+    reg.CloseKey();
+}
+
+void SaveClock(StoredClock& clock, TRegistry& reg) {
+    const engine::ClockSettings& settings = clock.Settings();
+    DstRecordBytes dst;
+    std::memcpy(dst.data(), &settings.DstInfo, dst.size());
+    reg.WriteInteger("Clock.Left", clock.Left());
+    reg.WriteInteger("Clock.Top", clock.Top());
+    reg.WriteInteger("TimeZone", settings.TimeZone);
+    reg.WriteBinaryData("DST Info", dst);
+    reg.WriteString("TimeZoneCaption", settings.TimeZoneCaption);
+    reg.WriteString("CaptionString", settings.CaptionString);
+    reg.WriteString("CaptionString2", settings.CaptionString2);
+    reg.WriteInteger("Time.Color", static_cast<std::int32_t>(settings.TimeColor));
+    reg.WriteInteger("Time.Font.Color", static_cast<std::int32_t>(settings.TimeFontColor));
+    reg.WriteString("GMTString", settings.GMTString);
+    reg.WriteString("DateString", settings.DateString);
+    reg.WriteString("CityString", settings.CityString);
+    reg.WriteBool("Hour24", settings.Hour24);
+    reg.WriteBool("ShowSeconds", settings.ShowSeconds);
+}
+
+} // namespace
+
+bool IsWellFormedDstInfo(const engine::DstInfo& info) {
+    const auto monthOk = [](std::uint8_t m) { return m >= 1 && m <= 12; };
+    return info.Start.Lead <= 1 && monthOk(info.Start.Month) && monthOk(info.End.Month) && info.Start.Hour <= 23 &&
+           info.End.Hour <= 23;
+}
+
+void LoadClocks(ClockSetOwner& owner, RegistryBackend& backend) {
+    auto reg = std::make_unique<TRegistry>(backend);
+    if (!reg->OpenKey(CurrentVersionKey, false)) {
+        // The migration uses an access object of its own; this one lets go of the store meanwhile.
+        reg->Release();
+        MigrateSettings(backend);
+        reg = std::make_unique<TRegistry>(backend);
+        if (!reg->OpenKey(CurrentVersionKey, false)) {
+            // Nothing to read and nothing is written: the store is let go before the first
+            // clock's Configure dialog, which may stay open for long.
+            reg->Release();
+            FirstStart(owner);
+            return;
+        }
+    }
+
+    const std::int32_t count = reg->ReadInteger(NumberOfClocksValue);
+    const bool hidden = reg->ReadBool(HiddenValue);
+    if (hidden)
+        owner.SetClocksHidden(true);
+    reg->OpenKey(CurrentClocksKey, false);
+    const std::int32_t last = LastIndex(count);
+    for (std::int32_t n = 0; n <= last; ++n)
+        LoadClock(owner, *reg, n, hidden);
+    reg->Release();
+}
+
+void LoadClocks(ClockSetOwner& owner) {
+    FileRegistryBackend backend(DefaultRegistryFilePath());
+    LoadClocks(owner, backend);
+}
+
+void SaveClocks(ClockSetOwner& owner, RegistryBackend& backend) {
+    TRegistry reg(backend);
+    reg.OpenKey(CurrentVersionKey, true);
+    const std::int32_t count = owner.ClockCount();
+    reg.WriteInteger(NumberOfClocksValue, count);
+    reg.WriteBool(HiddenValue, owner.ClocksHidden());
+    reg.OpenKey(CurrentClocksKey, true);
+    const std::int32_t last = LastIndex(count);
+    for (std::int32_t n = 0; n <= last; ++n) {
+        StoredClock& clock = owner.ClockAt(n);
+        reg.OpenKey(ClockKey(CurrentClocksKey, n), true);
+        SaveClock(clock, reg);
+        reg.CloseKey();
+    }
+    reg.Release();
+}
+
+void SaveClocks(ClockSetOwner& owner) {
+    FileRegistryBackend backend(DefaultRegistryFilePath());
+    SaveClocks(owner, backend);
+}
+
+} // namespace velmora::store

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "store/registry_backend.h"
+
+namespace velmora::store {
+
+// The store kept in one export-text file. A session reads the file when it opens and, when
+// anything was written, commits by writing a temporary file in the same folder, flushing it and
+// renaming it over the old one, so that a crash leaves either the old file or the new one. An
+// advisory lock on the folder keeps two running copies from interleaving their read-modify-write.
+// A file that cannot be read or parsed fails the session and is never written over.
+class FileRegistryBackend : public RegistryBackend {
+public:
+    explicit FileRegistryBackend(std::string filePath);
+
+    const std::string& FilePath() const { return Path; }
+
+    // Throws RegistryError when the file cannot be read or parsed (naming the file and the line),
+    // or when the lock cannot be had in time.
+    std::unique_ptr<RegistrySession> OpenSession() override;
+
+    // Runs after the temporary file is complete on disk and before it replaces the settings file;
+    // what it throws ends the commit there. Lets a test interrupt a save at its riskiest point.
+    using BeforeReplaceHook = std::function<void(const std::string& tempPath)>;
+    void SetBeforeReplace(BeforeReplaceHook hook) { BeforeReplace = std::move(hook); }
+
+    // How long a session waits for another running copy to release the folder's lock.
+    void SetLockTimeout(std::chrono::milliseconds timeout) { LockTimeout = timeout; }
+
+private:
+    class Session;
+
+    std::string Path;
+    std::string Folder;
+    BeforeReplaceHook BeforeReplace;
+    std::chrono::milliseconds LockTimeout{10000};
+    bool SessionOpen = false;
+};
+
+// The settings file for the given XDG_CONFIG_HOME and HOME (either may be null): the first of
+// $XDG_CONFIG_HOME/velmora/registry.reg (an unset, empty or relative value does not count) and
+// $HOME/.config/velmora/registry.reg. Empty when neither gives a folder.
+std::string RegistryFilePathFor(const char* xdgConfigHome, const char* home);
+
+// RegistryFilePathFor the environment, with the account's home folder when HOME is unset. Throws
+// RegistryError when no folder can be found.
+std::string DefaultRegistryFilePath();
+
+} // namespace velmora::store

@@ -1,0 +1,69 @@
+#include "store/migration.h"
+
+#include <array>
+
+#include "store/registry_layout.h"
+
+namespace velmora::store {
+
+namespace {
+
+struct EarlierVersion {
+    std::string_view VersionKey;
+    std::string_view ClocksKey;
+    bool Needs22To23;
+};
+
+// Newest first; the step from 2.1 to 2.2 changed nothing.
+constexpr std::array<EarlierVersion, 3> EarlierVersions{{
+    {"\\Software\\Orvanti\\Velmora\\2.3", "\\Software\\Orvanti\\Velmora\\2.3\\Clocks", false},
+    {"\\Software\\Orvanti\\Velmora\\2.2", "\\Software\\Orvanti\\Velmora\\2.2\\Clocks", true},
+    {"\\Software\\Orvanti\\Velmora\\2.1", "\\Software\\Orvanti\\Velmora\\2.1\\Clocks", true},
+}};
+
+} // namespace
+
+void Convert22To23(TRegistry& reg, std::string_view versionKey, std::string_view clocksKey) {
+    reg.OpenKey(versionKey, false);
+    const std::int32_t count = reg.ReadInteger(NumberOfClocksValue);
+    reg.OpenKey(clocksKey, true);
+    const std::int32_t last = LastIndex(count);
+    for (std::int32_t n = 0; n <= last; ++n) {
+        reg.OpenKey(ClockKey(clocksKey, n), true);
+        reg.WriteInteger("ClockAdjust", 0);
+        reg.CloseKey();
+    }
+    reg.CloseKey();
+}
+
+void Convert23To24(TRegistry& reg, std::string_view versionKey, std::string_view clocksKey) {
+    reg.OpenKey(versionKey, false);
+    reg.WriteBool(HiddenValue, false);
+    const std::int32_t count = reg.ReadInteger(NumberOfClocksValue);
+    reg.OpenKey(clocksKey, true);
+    const std::int32_t last = LastIndex(count);
+    for (std::int32_t n = 0; n <= last; ++n) {
+        reg.OpenKey(ClockKey(clocksKey, n), true);
+        reg.WriteBool("Hour24", false);
+        reg.WriteBool("ShowSeconds", true);
+        reg.CloseKey();
+    }
+    reg.CloseKey();
+}
+
+void MigrateSettings(RegistryBackend& backend) {
+    TRegistry reg(backend);
+    for (const EarlierVersion& version : EarlierVersions) {
+        if (!reg.KeyExists(version.VersionKey))
+            continue;
+        if (version.Needs22To23)
+            Convert22To23(reg, version.VersionKey, version.ClocksKey);
+        Convert23To24(reg, version.VersionKey, version.ClocksKey);
+        reg.MoveKey(version.VersionKey, CurrentVersionKey, true);
+        break;
+    }
+    reg.CloseKey();
+    reg.Release();
+}
+
+} // namespace velmora::store

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string_view>
+
+#include "store/registry.h"
+#include "store/registry_backend.h"
+
+namespace velmora::store {
+
+// Carries the settings of the newest earlier version (2.3, then 2.2, then 2.1) over to the
+// current key: converts the old key in place, then moves it with everything below it. Does
+// nothing when no earlier key exists. Failures propagate; the old key then stays, converted as
+// far as the steps got.
+void MigrateSettings(RegistryBackend& backend);
+
+// Adds "ClockAdjust" 0 to each clock key of a 2.2 or 2.1 set.
+void Convert22To23(TRegistry& reg, std::string_view versionKey, std::string_view clocksKey);
+
+// Adds "Hiden" false to the version key and "Hour24" false and "ShowSeconds" true to each clock key.
+void Convert23To24(TRegistry& reg, std::string_view versionKey, std::string_view clocksKey);
+
+} // namespace velmora::store

@@ -1,0 +1,352 @@
+#include "store/registry_text.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace velmora::store {
+
+namespace {
+
+constexpr std::string_view Header = "REGEDIT4";
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::size_t WrapColumn = 76; // hex lists wrap like the registry editor's own export
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view TrimLeft(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front()))
+        s.remove_prefix(1);
+    return s;
+}
+
+std::string_view TrimRight(std::string_view s) {
+    while (!s.empty() && IsBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
+    return s.size() >= prefix.size() && NamesEqual(s.substr(0, prefix.size()), prefix);
+}
+
+// Reads 1..8 hex digits as a 32-bit number; nothing when s is anything else.
+std::optional<std::uint32_t> ParseHex32(std::string_view s) {
+    if (s.empty() || s.size() > 8)
+        return std::nullopt;
+    std::uint32_t n = 0;
+    for (char c : s) {
+        const int d = HexDigit(c);
+        if (d < 0)
+            return std::nullopt;
+        n = (n << 4) | static_cast<std::uint32_t>(d);
+    }
+    return n;
+}
+
+// The text split at LF, each line without its LF and without one CR before it.
+class LineReader {
+public:
+    explicit LineReader(std::string_view text) : Rest(text) {}
+
+    bool Next(std::string_view& line) {
+        if (Rest.empty())
+            return false;
+        const auto cut = Rest.find('\n');
+        line = Rest.substr(0, cut);
+        Rest = cut == std::string_view::npos ? std::string_view() : Rest.substr(cut + 1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        ++Number;
+        return true;
+    }
+
+    std::size_t LineNumber() const { return std::max<std::size_t>(Number, 1); }
+
+private:
+    std::string_view Rest;
+    std::size_t Number = 0;
+};
+
+class Parser {
+public:
+    explicit Parser(std::string_view text) : Lines(text) {}
+
+    RegistryKey Run() {
+        std::string_view line;
+        if (!Lines.Next(line) || TrimRight(line) != Header)
+            Fail("the first line must be REGEDIT4");
+        while (Lines.Next(line)) {
+            line = TrimLeft(line);
+            if (line.empty() || line.front() == ';')
+                continue;
+            if (line.front() == '[')
+                Section(TrimRight(line));
+            else if (line.front() == '"' || line.front() == '@')
+                Value(line);
+            else
+                Fail("expected a [key] line or a \"name\"=value line");
+        }
+        return std::move(Root);
+    }
+
+private:
+    [[noreturn]] void Fail(const std::string& reason) const { throw RegistryParseError(Lines.LineNumber(), reason); }
+
+    void Section(std::string_view line) {
+        if (line.size() < 2 || line.back() != ']')
+            Fail("a key line must end with ']'");
+        std::string_view path = line.substr(1, line.size() - 2);
+        if (!path.empty() && path.front() == '-')
+            Fail("deleting a key ([-...]) is not supported here");
+        const auto cut = path.find('\\');
+        if (!NamesEqual(path.substr(0, cut), RootKeyName))
+            Fail("keys must lie under HKEY_CURRENT_USER");
+        Current = &Root;
+        if (cut == std::string_view::npos)
+            return;
+        path.remove_prefix(cut + 1);
+        std::size_t depth = 0;
+        for (;;) {
+            const auto next = path.find('\\');
+            const auto name = path.substr(0, next);
+            if (name.empty())
+                Fail("empty key name in the key path");
+            if (name.size() > MaxKeyNameLength)
+                Fail("key name longer than 255 bytes");
+            if (!IsValidKeyName(name))
+                Fail("key name with a control character");
+            if (++depth > MaxKeyDepth)
+                Fail("keys nested deeper than 512 levels");
+            Current = &Current->AddSubKey(name);
+            if (next == std::string_view::npos)
+                return;
+            path.remove_prefix(next + 1);
+        }
+    }
+
+    // Reads a quoted text whose opening quote has been taken off the front of s; leaves s after
+    // the closing quote.
+    std::string Quoted(std::string_view& s) {
+        std::string text;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            const char c = s[i];
+            if (c == '"') {
+                s.remove_prefix(i + 1);
+                return text;
+            }
+            if (c == '\\') {
+                if (i + 1 == s.size() || (s[i + 1] != '\\' && s[i + 1] != '"'))
+                    Fail("in quoted text a backslash must be followed by \\ or \"");
+                ++i;
+            }
+            text.push_back(s[i]);
+        }
+        Fail("quoted text without its closing quote");
+    }
+
+    void Value(std::string_view line) {
+        if (Current == nullptr)
+            Fail("value line before the first [key] line");
+        std::string name;
+        if (line.front() == '@') {
+            line.remove_prefix(1);
+        } else {
+            line.remove_prefix(1);
+            name = Quoted(line);
+            if (name.size() > MaxValueNameLength)
+                Fail("value name longer than 16383 bytes");
+            if (!IsValidValueName(name))
+                Fail("value name with a NUL or line break");
+        }
+        line = TrimLeft(line);
+        if (line.empty() || line.front() != '=')
+            Fail("expected '=' after the value name");
+        line = TrimLeft(line.substr(1));
+
+        RegValue value;
+        if (!line.empty() && line.front() == '"') {
+            line.remove_prefix(1);
+            const std::string text = Quoted(line);
+            if (!TrimRight(line).empty())
+                Fail("unexpected text after the closing quote");
+            value.Type = RegSz;
+            value.Data.assign(text.begin(), text.end());
+            value.Data.push_back(0);
+        } else if (StartsWithNoCase(line, "dword:")) {
+            const auto n = ParseHex32(TrimRight(line.substr(6)));
+            if (!n)
+                Fail("dword: must be followed by 1 to 8 hex digits");
+            value.Type = RegDword;
+            for (int shift = 0; shift < 32; shift += 8)
+                value.Data.push_back(static_cast<std::uint8_t>(*n >> shift));
+        } else if (StartsWithNoCase(line, "hex:")) {
+            value.Type = RegBinary;
+            value.Data = HexList(line.substr(4));
+        } else if (StartsWithNoCase(line, "hex(")) {
+            const auto close = line.find(')');
+            const auto type = close == std::string_view::npos ? std::nullopt : ParseHex32(line.substr(4, close - 4));
+            if (!type || close + 1 >= line.size() || line[close + 1] != ':')
+                Fail("hex( must be followed by 1 to 8 hex digits and \"):\"");
+            value.Type = *type;
+            value.Data = HexList(line.substr(close + 2));
+        } else if (!line.empty() && line.front() == '-') {
+            Fail("deleting a value (=-) is not supported here");
+        } else {
+            Fail("expected \"text\", dword:, hex: or hex(N): after '='");
+        }
+        Current->SetValue(name, std::move(value));
+    }
+
+    // Comma-separated bytes of one or two hex digits; a backslash at the end of a line continues
+    // the list on the next line.
+    std::vector<std::uint8_t> HexList(std::string_view s) {
+        std::vector<std::uint8_t> bytes;
+        bool expectByte = true; // at the start or after a comma
+        for (;;) {
+            s = TrimLeft(s);
+            if (s.empty()) {
+                if (expectByte && !bytes.empty())
+                    Fail("hex data ends with a comma");
+                return bytes;
+            }
+            if (s.front() == '\\' && TrimRight(s.substr(1)).empty()) {
+                if (!Lines.Next(s))
+                    Fail("hex data continues past the end of the file");
+                continue;
+            }
+            if (expectByte) {
+                std::size_t digits = 0;
+                unsigned byte = 0;
+                while (digits < s.size() && digits < 2 && HexDigit(s[digits]) >= 0)
+                    byte = (byte << 4) | static_cast<unsigned>(HexDigit(s[digits++]));
+                if (digits == 0 || (digits < s.size() && HexDigit(s[digits]) >= 0))
+                    Fail("expected a hex byte of one or two digits");
+                bytes.push_back(static_cast<std::uint8_t>(byte));
+                s.remove_prefix(digits);
+                expectByte = false;
+            } else {
+                if (s.front() != ',')
+                    Fail("expected ',' between hex bytes");
+                s.remove_prefix(1);
+                expectByte = true;
+            }
+        }
+    }
+
+    LineReader Lines;
+    RegistryKey Root;
+    RegistryKey* Current = nullptr;
+};
+
+void AppendEscaped(std::string& out, std::string_view text) {
+    for (char c : text) {
+        if (c == '\\' || c == '"')
+            out.push_back('\\');
+        out.push_back(c);
+    }
+}
+
+// A text that the quoted form gives back byte for byte: one terminating NUL and no line break.
+bool IsQuotable(const RegValue& value) {
+    const auto& d = value.Data;
+    if (value.Type != RegSz || d.empty() || d.back() != 0)
+        return false;
+    return std::none_of(d.begin(), d.end() - 1, [](std::uint8_t b) { return b == 0 || b == '\r' || b == '\n'; });
+}
+
+void AppendHexList(std::string& out, std::size_t lineStart, const std::vector<std::uint8_t>& data) {
+    static constexpr char Digits[] = "0123456789abcdef";
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        out.push_back(Digits[data[i] >> 4]);
+        out.push_back(Digits[data[i] & 0xF]);
+        if (i + 1 < data.size()) {
+            out.push_back(',');
+            if (out.size() - lineStart > WrapColumn) {
+                out += "\\\n  ";
+                lineStart = out.size() - 2;
+            }
+        }
+    }
+}
+
+std::string Hex32(std::uint32_t n, int minDigits) {
+    static constexpr char Digits[] = "0123456789abcdef";
+    std::string s;
+    do {
+        s.insert(s.begin(), Digits[n & 0xF]);
+        n >>= 4;
+    } while (n != 0 || static_cast<int>(s.size()) < minDigits);
+    return s;
+}
+
+void AppendValue(std::string& out, const NamedValue& named) {
+    const std::size_t lineStart = out.size();
+    if (named.Name.empty()) {
+        out.push_back('@');
+    } else {
+        out.push_back('"');
+        AppendEscaped(out, named.Name);
+        out.push_back('"');
+    }
+    out.push_back('=');
+    const RegValue& v = named.Value;
+    if (IsQuotable(v)) {
+        out.push_back('"');
+        AppendEscaped(out, std::string_view(reinterpret_cast<const char*>(v.Data.data()), v.Data.size() - 1));
+        out.push_back('"');
+    } else if (v.Type == RegDword && v.Data.size() == 4) {
+        const std::uint32_t n = v.Data[0] | (v.Data[1] << 8) | (v.Data[2] << 16) | (std::uint32_t{v.Data[3]} << 24);
+        out += "dword:" + Hex32(n, 8);
+    } else {
+        out += v.Type == RegBinary ? "hex:" : "hex(" + Hex32(v.Type, 1) + "):";
+        AppendHexList(out, lineStart, v.Data);
+    }
+    out.push_back('\n');
+}
+
+void AppendSection(std::string& out, const std::string& path, const RegistryKey& key) {
+    out += '[' + path + "]\n";
+    for (const auto& value : key.Values())
+        AppendValue(out, value);
+    out.push_back('\n');
+}
+
+void AppendSubKeys(std::string& out, const std::string& path, const RegistryKey& key) {
+    for (const RegistryKey* sub : key.SubKeys()) {
+        const std::string subPath = path + '\\' + sub->Name();
+        AppendSection(out, subPath, *sub);
+        AppendSubKeys(out, subPath, *sub);
+    }
+}
+
+} // namespace
+
+RegistryParseError::RegistryParseError(std::size_t line, const std::string& reason)
+    : std::runtime_error("line " + std::to_string(line) + ": " + reason), LineNumber(line), Why(reason) {}
+
+RegistryKey ParseRegistryText(std::string_view text) {
+    if (text.starts_with(ByteOrderMark))
+        text.remove_prefix(ByteOrderMark.size());
+    return Parser(text).Run();
+}
+
+std::string FormatRegistryText(const RegistryKey& root) {
+    std::string out(Header);
+    out += "\n\n";
+    if (!root.Values().empty())
+        AppendSection(out, std::string(RootKeyName), root);
+    AppendSubKeys(out, std::string(RootKeyName), root);
+    return out;
+}
+
+} // namespace velmora::store

@@ -1,0 +1,436 @@
+#include <QAction>
+#include <QMenu>
+#include <QPixmap>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/qt_status_icon_service.h"
+#include "app/win_tray.h"
+#include "platform/errors.h"
+
+using velmora::StatusIconService;
+using velmora::TrayMouseMessage;
+using velmora::TWinTray;
+
+namespace {
+
+struct ServiceCall {
+    enum Kind { Add, Modify, Delete };
+    Kind What;
+    qint64 IconKey = 0;
+    QString Tip;
+};
+
+// Records what the tray asks of the desktop and plays the desktop's part for mouse actions.
+class FakeStatusIconService : public StatusIconService {
+public:
+    explicit FakeStatusIconService(std::vector<ServiceCall>& calls) : Calls(calls) {}
+
+    bool Add(const QIcon& icon, const QString& tip) override {
+        Calls.push_back({ServiceCall::Add, icon.cacheKey(), tip});
+        return true;
+    }
+    bool Modify(const QIcon& icon, const QString& tip) override {
+        Calls.push_back({ServiceCall::Modify, icon.cacheKey(), tip});
+        return true;
+    }
+    bool Delete() override {
+        Calls.push_back({ServiceCall::Delete, 0, {}});
+        return true;
+    }
+    QPoint CursorPos() const override { return Pointer; }
+
+    void Send(TrayMouseMessage message) const { Notify(message); }
+
+    QPoint Pointer{100, 120};
+
+private:
+    std::vector<ServiceCall>& Calls;
+};
+
+QIcon SolidIcon(Qt::GlobalColor color) {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(color);
+    return QIcon(pixmap);
+}
+
+int Count(const std::vector<ServiceCall>& calls, ServiceCall::Kind kind) {
+    return static_cast<int>(std::count_if(calls.begin(), calls.end(), [kind](const auto& c) { return c.What == kind; }));
+}
+
+} // namespace
+
+class TestWinTray : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void activeAddsOnceAndDeletesOnce();
+    void destructorRemovesOnlyAnActiveIcon_data();
+    void destructorRemovesOnlyAnActiveIcon();
+    void showDesigningIsIgnored();
+    void toolTipIsCutTo62Characters_data();
+    void toolTipIsCutTo62Characters();
+    void changesWhileInactiveWaitForTheNextAdd();
+    void changesWhileActiveModify();
+    void assigningItsOwnIconDoesNothing();
+    void emptyTipAddAsksForAHintOnceFromTheEventLoop();
+    void hintHandlerTipReachesTheDesktop();
+    void addWithTipAsksForNoHint();
+    void hintAfterDestructionIsDropped();
+    void mouseMessagesRaiseTheirEvents_data();
+    void mouseMessagesRaiseTheirEvents();
+    void rightReleaseWithoutMenuRaisesOnlyOnRightClick();
+    void rightReleaseShowsTheMenuAtThePointerFirst();
+    void menuDeletedElsewhereIsNotShown();
+    void failingHandlerIsReportedAndStopsThere();
+    void qtServiceTurnsActivationsIntoMouseMessages_data();
+    void qtServiceTurnsActivationsIntoMouseMessages();
+
+private:
+    TWinTray* MakeTray();
+
+    std::vector<ServiceCall> Calls;
+    FakeStatusIconService* Service = nullptr;
+    std::unique_ptr<TWinTray> Tray;
+    std::vector<std::string> Errors;
+};
+
+TWinTray* TestWinTray::MakeTray() {
+    auto service = std::make_unique<FakeStatusIconService>(Calls);
+    Service = service.get();
+    Tray = std::make_unique<TWinTray>(nullptr, std::move(service));
+    return Tray.get();
+}
+
+void TestWinTray::init() {
+    Calls.clear();
+    Errors.clear();
+    velmora::platform::SetErrorSink([this](const std::string&, const std::string& text) { Errors.push_back(text); });
+    MakeTray();
+}
+
+void TestWinTray::cleanup() {
+    Tray.reset();
+    Service = nullptr;
+    velmora::platform::SetErrorSink(nullptr);
+}
+
+void TestWinTray::activeAddsOnceAndDeletesOnce() {
+    Tray->SetToolTip("Velmora");
+    Tray->SetActive(true);
+    Tray->SetActive(true);
+    QVERIFY(Tray->Active());
+    QCOMPARE(Count(Calls, ServiceCall::Add), 1);
+    QCOMPARE(Calls.back().Tip, QString("Velmora"));
+
+    Tray->SetActive(false);
+    QVERIFY(!Tray->Active());
+    QCOMPARE(Count(Calls, ServiceCall::Delete), 1);
+    Tray->SetActive(false);
+    QCOMPARE(Count(Calls, ServiceCall::Delete), 1);
+
+    // Switching off and on again is the one way to add the icon again.
+    Tray->SetActive(true);
+    QCOMPARE(Count(Calls, ServiceCall::Add), 2);
+}
+
+void TestWinTray::destructorRemovesOnlyAnActiveIcon_data() {
+    QTest::addColumn<bool>("active");
+    QTest::addColumn<int>("deletes");
+    QTest::addRow("active icon removed") << true << 1;
+    QTest::addRow("inactive icon left alone") << false << 0;
+}
+
+void TestWinTray::destructorRemovesOnlyAnActiveIcon() {
+    QFETCH(bool, active);
+    QFETCH(int, deletes);
+    Tray->SetToolTip("Velmora");
+    Tray->SetActive(active);
+    Tray.reset();
+    QCOMPARE(Count(Calls, ServiceCall::Delete), deletes);
+}
+
+void TestWinTray::showDesigningIsIgnored() {
+    Tray->SetShowDesigning(true);
+    QVERIFY(!Tray->ShowDesigning());
+    QVERIFY(Calls.empty());
+}
+
+void TestWinTray::toolTipIsCutTo62Characters_data() {
+    QTest::addColumn<QString>("tip");
+    QTest::addColumn<QString>("stored");
+    const QString seventy = QString("0123456789").repeated(7);
+    QTest::addRow("70 characters cut") << seventy << seventy.left(62);
+    QTest::addRow("62 characters kept") << seventy.left(62) << seventy.left(62);
+    QTest::addRow("63 characters cut") << seventy.left(63) << seventy.left(62);
+    QTest::addRow("short tip kept") << QString("Velmora") << QString("Velmora");
+    // A character outside the basic plane takes two code units; it is not split in half.
+    const QString clock = QString::fromUtf8("\xF0\x9F\x95\x90"); // U+1F550
+    QTest::addRow("no half surrogate pair") << seventy.left(61) + clock << seventy.left(61);
+}
+
+void TestWinTray::toolTipIsCutTo62Characters() {
+    QFETCH(QString, tip);
+    QFETCH(QString, stored);
+    Tray->SetActive(true);
+    Tray->SetToolTip(tip);
+    QCOMPARE(Tray->ToolTip(), stored);
+    QCOMPARE(Calls.back().What, ServiceCall::Modify);
+    QCOMPARE(Calls.back().Tip, stored);
+}
+
+void TestWinTray::changesWhileInactiveWaitForTheNextAdd() {
+    const QIcon icon = SolidIcon(Qt::red);
+    Tray->SetToolTip("Velmora");
+    Tray->SetIcon(icon);
+    QVERIFY(Calls.empty());
+
+    Tray->SetActive(true);
+    QCOMPARE(Calls.size(), size_t(1));
+    QCOMPARE(Calls[0].What, ServiceCall::Add);
+    QCOMPARE(Calls[0].Tip, QString("Velmora"));
+    QCOMPARE(Calls[0].IconKey, icon.cacheKey());
+}
+
+void TestWinTray::changesWhileActiveModify() {
+    Tray->SetActive(true);
+    const QIcon icon = SolidIcon(Qt::blue);
+    Tray->SetIcon(icon);
+    QCOMPARE(Calls.back().What, ServiceCall::Modify);
+    QCOMPARE(Calls.back().IconKey, icon.cacheKey());
+    Tray->SetToolTip("Velmora");
+    QCOMPARE(Calls.back().What, ServiceCall::Modify);
+    QCOMPARE(Calls.back().Tip, QString("Velmora"));
+    QCOMPARE(Calls.back().IconKey, icon.cacheKey());
+    // The tip is assigned even when it is the same (the desktop may have lost it).
+    const auto before = Calls.size();
+    Tray->SetToolTip("Velmora");
+    QCOMPARE(Calls.size(), before + 1);
+}
+
+void TestWinTray::assigningItsOwnIconDoesNothing() {
+    Tray->SetIcon(SolidIcon(Qt::green));
+    Tray->SetActive(true);
+    const auto before = Calls.size();
+    Tray->SetIcon(Tray->Icon());
+    QCOMPARE(Calls.size(), before);
+}
+
+void TestWinTray::emptyTipAddAsksForAHintOnceFromTheEventLoop() {
+    int hints = 0;
+    QObject* sender = nullptr;
+    Tray->OnHint = [&](QObject* s) {
+        ++hints;
+        sender = s;
+    };
+    Tray->SetActive(true);
+    QCOMPARE(hints, 0); // not from within the add
+    QTRY_COMPARE(hints, 1);
+    QCOMPARE(sender, Tray.get());
+    QTest::qWait(50);
+    QCOMPARE(hints, 1);
+}
+
+void TestWinTray::hintHandlerTipReachesTheDesktop() {
+    Tray->OnHint = [this](QObject*) { Tray->SetToolTip("Asked for"); };
+    Tray->SetActive(true);
+    QTRY_COMPARE(Tray->ToolTip(), QString("Asked for"));
+    QCOMPARE(Calls.back().What, ServiceCall::Modify);
+    QCOMPARE(Calls.back().Tip, QString("Asked for"));
+
+    // Without a handler the current tip is sent again: the start-up order of the owner form,
+    // which adds first and sets the tip before the event loop runs.
+    Tray.reset();
+    Calls.clear();
+    MakeTray();
+    Tray->SetActive(true);
+    Tray->SetToolTip("Velmora");
+    QCOMPARE(Count(Calls, ServiceCall::Modify), 1);
+    QTRY_COMPARE(Count(Calls, ServiceCall::Modify), 2);
+    QCOMPARE(Calls.back().Tip, QString("Velmora"));
+}
+
+void TestWinTray::addWithTipAsksForNoHint() {
+    int hints = 0;
+    Tray->OnHint = [&](QObject*) { ++hints; };
+    Tray->SetToolTip("Velmora");
+    Tray->SetActive(true);
+    QTest::qWait(50);
+    QCOMPARE(hints, 0);
+    QCOMPARE(Count(Calls, ServiceCall::Modify), 0);
+}
+
+void TestWinTray::hintAfterDestructionIsDropped() {
+    Tray->SetActive(true);
+    Tray.reset(); // the posted request dies with the tray
+    QTest::qWait(20);
+    QCOMPARE(Count(Calls, ServiceCall::Modify), 0);
+}
+
+void TestWinTray::mouseMessagesRaiseTheirEvents_data() {
+    QTest::addColumn<QList<TrayMouseMessage>>("messages");
+    QTest::addColumn<QString>("events");
+    using M = TrayMouseMessage;
+    QTest::addRow("left release clicks") << QList<M>{M::LeftUp} << "click";
+    QTest::addRow("double click: click, double click, click")
+        << QList<M>{M::LeftDown, M::LeftUp, M::LeftDoubleClick, M::LeftUp} << "click dblclick click";
+    QTest::addRow("moves and presses ignored")
+        << QList<M>{M::Move, M::LeftDown, M::RightDown, M::MiddleDown, M::MiddleUp} << "";
+    QTest::addRow("right release") << QList<M>{M::RightDown, M::RightUp} << "right";
+}
+
+void TestWinTray::mouseMessagesRaiseTheirEvents() {
+    QFETCH(QList<TrayMouseMessage>, messages);
+    QFETCH(QString, events);
+    QStringList seen;
+    Tray->OnClick = [&](QObject* s) { seen << (s == Tray.get() ? "click" : "click from elsewhere"); };
+    Tray->OnDblClick = [&](QObject* s) { seen << (s == Tray.get() ? "dblclick" : "dblclick from elsewhere"); };
+    Tray->OnRightClick = [&](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { seen << "right"; };
+    for (auto message : messages)
+        Service->Send(message);
+    QCOMPARE(seen.join(' '), events);
+}
+
+void TestWinTray::rightReleaseWithoutMenuRaisesOnlyOnRightClick() {
+    int clicks = 0;
+    Tray->OnClick = [&](QObject*) { ++clicks; };
+    Tray->OnDblClick = [&](QObject*) { ++clicks; };
+    QList<QVariantList> rightClicks;
+    Tray->OnRightClick = [&](QObject* s, Qt::MouseButton b, Qt::KeyboardModifiers k, int x, int y) {
+        rightClicks.append({QVariant::fromValue<void*>(s), int(b), int(k), x, y});
+    };
+    Service->Pointer = {321, 45};
+    Service->Send(TrayMouseMessage::RightUp);
+    QCOMPARE(clicks, 0);
+    QCOMPARE(rightClicks.size(), 1);
+    const QVariantList expected{QVariant::fromValue<void*>(Tray.get()), int(Qt::RightButton), int(Qt::NoModifier),
+                                321, 45};
+    QCOMPARE(rightClicks[0], expected);
+}
+
+void TestWinTray::rightReleaseShowsTheMenuAtThePointerFirst() {
+    QMenu menu;
+    menu.addAction("Hide");
+    menu.addAction("Exit");
+    Tray->SetPopupMenu(&menu);
+
+    QStringList order;
+    QPoint shownAt;
+    connect(&menu, &QMenu::aboutToShow, this, [&] {
+        order << "popup";
+        Service->Pointer = {5, 5}; // the pointer moves on once the menu is up
+        QTimer::singleShot(0, &menu, [&] {
+            shownAt = menu.pos();
+            order << (menu.isVisible() ? "visible" : "not visible");
+            menu.close();
+        });
+    });
+    connect(&menu, &QMenu::aboutToHide, this, [&] { order << "closed"; });
+    QPoint reported;
+    Tray->OnRightClick = [&](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
+        order << "right";
+        reported = {x, y};
+    };
+    Service->Pointer = {200, 150};
+    Service->Send(TrayMouseMessage::RightUp);
+
+    QCOMPARE(order.join(' '), QString("popup visible closed right"));
+    QCOMPARE(shownAt, QPoint(200, 150));
+    QCOMPARE(reported, QPoint(200, 150));
+}
+
+void TestWinTray::menuDeletedElsewhereIsNotShown() {
+    auto* menu = new QMenu;
+    bool shown = false;
+    connect(menu, &QMenu::aboutToShow, this, [&] { shown = true; });
+    Tray->SetPopupMenu(menu);
+    delete menu;
+    QCOMPARE(Tray->PopupMenu(), nullptr);
+    int rightClicks = 0;
+    Tray->OnRightClick = [&](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { ++rightClicks; };
+    Service->Send(TrayMouseMessage::RightUp);
+    QVERIFY(!shown);
+    QCOMPARE(rightClicks, 1);
+}
+
+void TestWinTray::failingHandlerIsReportedAndStopsThere() {
+    int clicks = 0;
+    Tray->OnClick = [&](QObject*) {
+        ++clicks;
+        throw std::runtime_error("Click failed");
+    };
+    Tray->OnDblClick = [&](QObject*) { throw std::runtime_error("Double click failed"); };
+    // Each notification is its own boundary: the failure of one does not stop the next.
+    Service->Send(TrayMouseMessage::LeftUp);
+    Service->Send(TrayMouseMessage::LeftDoubleClick);
+    Service->Send(TrayMouseMessage::LeftUp);
+    QCOMPARE(clicks, 2);
+    QCOMPARE(Errors, (std::vector<std::string>{"Click failed.", "Double click failed.", "Click failed."}));
+
+    // A failing hint handler skips the re-assignment of the tip.
+    Errors.clear();
+    Tray->OnHint = [](QObject*) { throw std::runtime_error("No hint"); };
+    Tray->SetActive(true);
+    QTRY_COMPARE(Errors.size(), size_t(1));
+    QCOMPARE(Errors[0], std::string("No hint."));
+    QCOMPARE(Count(Calls, ServiceCall::Modify), 0);
+}
+
+void TestWinTray::qtServiceTurnsActivationsIntoMouseMessages_data() {
+    QTest::addColumn<QList<int>>("reasons");
+    QTest::addColumn<QString>("messages");
+    using R = QSystemTrayIcon;
+    QTest::addRow("click") << QList<int>{R::Trigger} << "up";
+    // Qt reports a press of each click and the double click after the second press.
+    QTest::addRow("double click") << QList<int>{R::Trigger, R::Trigger, R::DoubleClick} << "up double up";
+    QTest::addRow("double click, one press reported")
+        << QList<int>{R::Trigger, R::DoubleClick} << "double up";
+    QTest::addRow("context") << QList<int>{R::Context} << "right";
+    QTest::addRow("click then context") << QList<int>{R::Trigger, R::Context} << "up right";
+    QTest::addRow("middle") << QList<int>{R::MiddleClick} << "middle";
+    QTest::addRow("unknown") << QList<int>{R::Unknown} << "";
+}
+
+void TestWinTray::qtServiceTurnsActivationsIntoMouseMessages() {
+    QFETCH(QList<int>, reasons);
+    QFETCH(QString, messages);
+    velmora::QtStatusIconService service;
+    QStringList seen;
+    service.SetNotifyHandler([&](TrayMouseMessage m) {
+        switch (m) {
+        case TrayMouseMessage::LeftUp:
+            seen << "up";
+            break;
+        case TrayMouseMessage::LeftDoubleClick:
+            seen << "double";
+            break;
+        case TrayMouseMessage::RightUp:
+            seen << "right";
+            break;
+        case TrayMouseMessage::MiddleUp:
+            seen << "middle";
+            break;
+        default:
+            seen << "other";
+            break;
+        }
+    });
+    for (int reason : reasons)
+        service.Activated(static_cast<QSystemTrayIcon::ActivationReason>(reason));
+    QCoreApplication::processEvents();
+    QCOMPARE(seen.join(' '), messages);
+    QTest::qWait(10);
+    QCOMPARE(seen.join(' '), messages);
+}
+
+QTEST_MAIN(TestWinTray)
+#include "tst_win_tray.moc"

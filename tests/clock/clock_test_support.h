@@ -1,0 +1,113 @@
+#pragma once
+
+// Fakes shared by the clock window tests: an owner of the clock set, a clock source with a fixed
+// reading, and an error sink that records the boxes.
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QList>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "clock/clock_form.h"
+#include "clock/clock_set_owner.h"
+#include "config/config_form.h"
+#include "engine/zone_time.h"
+#include "platform/clock_reading.h"
+#include "platform/errors.h"
+
+namespace velmora::test {
+
+class FakeOwner : public ClockOwner {
+public:
+    QList<TClockForm*> List;
+    std::int32_t Count = 0;
+    TConfigForm Dialog;
+    int AboutShown = 0;
+    int OwnerClosed = 0;
+    int QuitRequested = 0;
+
+    ~FakeOwner() override { DestroyClocks(); }
+
+    QList<TClockForm*>& ClockList() override { return List; }
+    std::int32_t& ClockCount() override { return Count; }
+    TConfigForm& ConfigForm() override { return Dialog; }
+    void ShowAbout() override { ++AboutShown; }
+    void CloseOwner() override { ++OwnerClosed; }
+    void RequestQuit() override { ++QuitRequested; }
+
+    // Destroys every clock still registered and the ones waiting for their deferred deletion.
+    void DestroyClocks() {
+        const QList<TClockForm*> open = List;
+        qDeleteAll(open);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+// A clock that always reads the same instant until the test changes it. The time of day steps on
+// every call, so the wait for a clock step ends at once.
+class FakeClock : public platform::ClockSource {
+public:
+    engine::ClockReading Reading;
+    std::int64_t Milliseconds = 0;
+
+    engine::ClockReading Read() override { return Reading; }
+    std::int64_t TimeOfDayMs() override { return ++Milliseconds; }
+};
+
+// Sunday, 10 March 2024, 14:05:09 on a machine that runs on UTC.
+inline engine::ClockReading SundayAfternoon() {
+    engine::ClockReading r;
+    r.Year = 2024;
+    r.Month = 3;
+    r.Day = 10;
+    r.Weekday = 0;
+    r.Hour = 14;
+    r.Minute = 5;
+    r.Second = 9;
+    r.BiasMinutes = 0;
+    return r;
+}
+
+struct ErrorBox {
+    std::string Title;
+    std::string Text;
+};
+
+// Installs the fake clock and an error sink for its lifetime.
+class Seams {
+public:
+    FakeClock Clock;
+    std::vector<ErrorBox> Boxes;
+
+    Seams() {
+        Clock.Reading = SundayAfternoon();
+        platform::SetClockSource(&Clock);
+        platform::SetErrorSink([this](const std::string& title, const std::string& text) {
+            Boxes.push_back({title, text});
+        });
+    }
+    ~Seams() {
+        platform::SetErrorSink(nullptr);
+        platform::SetClockSource(nullptr);
+    }
+    Seams(const Seams&) = delete;
+    Seams& operator=(const Seams&) = delete;
+};
+
+// Runs action on the Configure dialog once it is up (inside its modal loop).
+inline void WhenDialogShown(TConfigForm& dialog, std::function<void(TConfigForm&)> action) {
+    QTimer::singleShot(10, &dialog, [&dialog, action = std::move(action)]() mutable {
+        if (dialog.isVisible())
+            action(dialog);
+        else
+            WhenDialogShown(dialog, std::move(action));
+    });
+}
+
+} // namespace velmora::test

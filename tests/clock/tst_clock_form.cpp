@@ -1,0 +1,908 @@
+// The clock window: geometry and shape, the tick, activity colours, closing, the pop-up menu and
+// its shortcuts, New, dragging, Tab cycling, the Configure command and the first clock.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFontMetrics>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+#include <stdexcept>
+
+#include "clock/bevel.h"
+#include "clock/label3d.h"
+#include "clock/panel.h"
+#include "clock/threaded_timer.h"
+#include "clock_test_support.h"
+#include "config/win95_color_button.h"
+#include "engine/clock_settings.h"
+#include "engine/dst.h"
+#include "engine/errors.h"
+#include "engine/texts.h"
+#include "engine/zone_list.h"
+#include "platform/colors.h"
+#include "platform/metrics.h"
+
+using namespace velmora;
+using velmora::test::FakeOwner;
+using velmora::test::Seams;
+using velmora::test::WhenDialogShown;
+
+namespace {
+
+constexpr std::int32_t NewYork = 26;
+constexpr std::int32_t London = 44;
+constexpr std::int32_t Bombay = 85;
+constexpr std::int32_t Sydney = 118;
+
+// Counts the paints and geometry changes of a window and all its controls.
+class RepaintCounter : public QObject {
+public:
+    int Paints = 0;
+    int Relayouts = 0;
+
+    explicit RepaintCounter(QWidget* root) {
+        root->installEventFilter(this);
+        for (QWidget* child : root->findChildren<QWidget*>())
+            child->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++Paints;
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
+            ++Relayouts;
+        return false;
+    }
+};
+
+bool SameSettings(const engine::ClockSettings& a, const engine::ClockSettings& b) {
+    return a.TimeZone == b.TimeZone && a.TimeZoneCaption == b.TimeZoneCaption && a.CaptionString == b.CaptionString &&
+           a.CaptionString2 == b.CaptionString2 && a.GMTString == b.GMTString && a.DateString == b.DateString &&
+           a.CityString == b.CityString && a.Hour24 == b.Hour24 && a.ShowSeconds == b.ShowSeconds &&
+           a.DstInfo == b.DstInfo && a.TimeColor == b.TimeColor && a.TimeFontColor == b.TimeFontColor &&
+           a.OffsetHours == b.OffsetHours && a.OffsetMinutes == b.OffsetMinutes;
+}
+
+QColor Scheme(engine::TColor color) { return platform::ResolveColor(color); }
+
+// Pixels compare as plain RGB values.
+QRgb Pixel(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFFu; }
+QRgb Rgb(engine::TColor color) { return Scheme(color).rgb() & 0xFFFFFFu; }
+
+} // namespace
+
+class TstClockForm : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Seams> FSeams;
+    std::unique_ptr<FakeOwner> FOwner;
+
+    // A clock in zone with the caption template, set up as the loader does it: the page loaded
+    // with the zone's default rule, then ApplySettings.
+    TClockForm* MakeClock(std::int32_t zone, const std::string& caption, bool hour24 = false,
+                          bool showSeconds = false) {
+        auto* clock = new TClockForm(*FOwner);
+        engine::ClockSettings& s = clock->Settings();
+        s.TimeZone = zone;
+        s.TimeZoneCaption = std::string(engine::ZoneCaption(zone));
+        s.CaptionString = caption;
+        s.Hour24 = hour24;
+        s.ShowSeconds = showSeconds;
+        engine::ExpandZoneMacros(s);
+        FOwner->Dialog.SelectZone(zone);
+        FOwner->Dialog.TimeZoneListBoxClick();
+        clock->ApplySettings();
+        return clock;
+    }
+
+    // Only target among the clocks is visible.
+    bool OnlyVisible(const TClockForm* target) const {
+        for (const TClockForm* clock : FOwner->List)
+            if (clock->isVisible() != (clock == target))
+                return false;
+        return true;
+    }
+
+private slots:
+    void init() {
+        FSeams = std::make_unique<Seams>();
+        FOwner = std::make_unique<FakeOwner>();
+    }
+
+    void cleanup() {
+        FOwner.reset();
+        FSeams.reset();
+    }
+
+    // --- Geometry and shape ---------------------------------------------------------------------
+
+    void geometry_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("infoArea");
+        QTest::addColumn<bool>("lineWiderThanTime");
+        QTest::addRow("short information line") << "$CITY" << true << false;
+        QTest::addRow("empty template: only the time strip") << "" << false << false;
+        QTest::addRow("information line wider than the time")
+            << "$DATE, ($GMT) $CITY and a good deal more text" << true << true;
+    }
+
+    void geometry() {
+        QFETCH(QString, caption);
+        QFETCH(bool, infoArea);
+        QFETCH(bool, lineWiderThanTime);
+        TClockForm* clock = MakeClock(London, caption.toStdString());
+        const int c = clock->CaptionHeight();
+        QCOMPARE(c, platform::CaptionHeight());
+        QCOMPARE(clock->height(), infoArea ? 2 * c + 2 : c + 1);
+        QCOMPARE(clock->TimePanel->height(), c - 1);
+
+        const QFontMetrics regular(platform::FormFont());
+        const int amWidth = regular.horizontalAdvance(QStringLiteral("00:00:00 AM"));
+        const int lineWidth = regular.horizontalAdvance(clock->InfoLabel->Caption());
+        QCOMPARE(lineWidth > amWidth + 12, lineWiderThanTime);
+        QCOMPARE(clock->width(), lineWiderThanTime ? lineWidth + 33 : amWidth + 12 + 33);
+
+        // The time tab: activity strip 12 wide, then room for "00:00:00 PM" in the regular font.
+        const int labelWidth = regular.horizontalAdvance(QStringLiteral("00:00:00 PM")) + 32;
+        QCOMPARE(clock->TimeLabel->width(), labelWidth);
+        QCOMPARE(clock->WindowPanel->width(), 12);
+        QCOMPARE(clock->TabWidth(), labelWidth + 12);
+        QCOMPARE(!clock->InfoPanel->isHidden() && clock->InfoPanel->height() > 0, infoArea);
+    }
+
+    void timeLabelWidthIsFixedAcrossFormats() {
+        TClockForm* clock = MakeClock(London, "$CITY");
+        const int width = clock->TimeLabel->width();
+        const int tab = clock->TabWidth();
+        const QStringList expected = {"02:05 PM", "02:05:09 PM", "14:05", "14:05:09"};
+        int i = 0;
+        for (bool hour24 : {false, true}) {
+            for (bool seconds : {false, true}) {
+                clock->Settings().Hour24 = hour24;
+                clock->Settings().ShowSeconds = seconds;
+                clock->ApplySettings();
+                QCOMPARE(clock->TimeLabel->Caption(), expected.at(i++));
+                QCOMPARE(clock->TimeLabel->width(), width);
+                QCOMPARE(clock->TabWidth(), tab);
+            }
+        }
+    }
+
+    void regionIsATab() {
+        TClockForm* clock = MakeClock(London, "$CITY");
+        const int c = clock->CaptionHeight();
+        const int x = clock->TabWidth();
+        const QRegion mask = clock->mask();
+        QVERIFY(!mask.isEmpty());
+        // The tab: columns 0 .. x - 1 above row c.
+        QVERIFY(mask.contains(QPoint(0, 0)));
+        QVERIFY(mask.contains(QPoint(x - 1, 0)));
+        QVERIFY(mask.contains(QPoint(x - 1, c - 1)));
+        QVERIFY(!mask.contains(QPoint(x, 0)));
+        QVERIFY(!mask.contains(QPoint(x, c - 1)));
+        QVERIFY(!mask.contains(QPoint(clock->width() - 1, 0)));
+        // The information area: the window's whole width from row c down to its bottom.
+        QVERIFY(mask.contains(QPoint(x, c)));
+        QVERIFY(mask.contains(QPoint(clock->width() - 1, c)));
+        QVERIFY(mask.contains(QPoint(0, clock->height() - 1)));
+        QVERIFY(mask.contains(QPoint(clock->width() - 1, clock->height() - 1)));
+        // It reaches to the screen's right edge, so a wider window is not cut.
+        QVERIFY(mask.contains(QPoint(platform::ScreenSize().width() - 1, c)));
+        QVERIFY(!mask.contains(QPoint(platform::ScreenSize().width(), c)));
+
+        // Made once: neither the width nor the height rebuilds it.
+        clock->Settings().CaptionString2 = "";
+        clock->ApplySettings();
+        QCOMPARE(clock->mask(), mask);
+    }
+
+    void rendersPanelsAndBevels() {
+        TClockForm* clock = MakeClock(London, "$CITY");
+        clock->SetTimeColor(engine::clBlue);
+        const QImage image = clock->grab().toImage();
+        const int c = clock->CaptionHeight();
+        const int x = clock->TabWidth();
+        const int w = clock->width();
+        const int h = clock->height();
+        const QRgb light = Rgb(engine::clBtnHighlight);
+        const QRgb dark = Rgb(engine::clBtnShadow);
+        QCOMPARE(Pixel(image, 0, 0), light);                       // the window's raised frame
+        QCOMPARE(Pixel(image, 0, h - 2), light);
+        QCOMPARE(Pixel(image, w - 1, c + 2), dark);
+        QCOMPARE(Pixel(image, 5, h - 1), dark);
+        QCOMPARE(Pixel(image, 5, c / 2), Rgb(engine::clActiveCaption)); // activity strip
+        QCOMPARE(Pixel(image, x - 4, 2), Rgb(engine::clBlue));  // time strip behind the text
+        QCOMPARE(Pixel(image, x - 2, c / 2), light);               // raised edge of the tab
+        QCOMPARE(Pixel(image, x - 1, c / 2), dark);
+        QCOMPARE(Pixel(image, x + 3, c), light);                   // raised line under the strip
+        QCOMPARE(Pixel(image, w - 3, c + 2), Rgb(engine::clBtnFace)); // information area
+    }
+
+    // --- The tick -------------------------------------------------------------------------------
+
+    void tickUpdatesBothLabels() {
+        TClockForm* clock = MakeClock(Bombay, "$CITY $DAY $SHORTMONTH");
+        QCOMPARE(clock->TimeLabel->Caption(), QStringLiteral("07:35 PM"));
+        QCOMPARE(clock->InfoLabel->Caption(), QStringLiteral("Bombay 10 Mar"));
+
+        // The next reading crosses midnight in Bombay; the machine's bias comes with each reading.
+        FSeams->Clock.Reading.Hour = 18;
+        FSeams->Clock.Reading.Minute = 40;
+        clock->ThreadedTimerTimer(clock->ThreadedTimer);
+        QCOMPARE(clock->TimeLabel->Caption(), QStringLiteral("12:10 AM"));
+        QCOMPARE(clock->InfoLabel->Caption(), QStringLiteral("Bombay 11 Mar"));
+
+        FSeams->Clock.Reading.BiasMinutes = -330; // the machine itself now runs on Indian time
+        clock->ThreadedTimerTimer(clock->ThreadedTimer);
+        QCOMPARE(clock->TimeLabel->Caption(), QStringLiteral("06:40 PM"));
+        QCOMPARE(clock->InfoLabel->Caption(), QStringLiteral("Bombay 10 Mar"));
+    }
+
+    void tickRefitsWidthAsTheLineGrows() {
+        TClockForm* clock = MakeClock(London, "$WEEKDAY");
+        const int narrow = clock->width();
+        const int tab = clock->TabWidth();
+        clock->Settings().CaptionString2 = "$WEEKDAY, a line far wider than any time text could be";
+        clock->ThreadedTimerTimer(clock->ThreadedTimer);
+        const QFontMetrics regular(platform::FormFont());
+        QCOMPARE(clock->width(), regular.horizontalAdvance(clock->InfoLabel->Caption()) + 33);
+        QVERIFY(clock->width() > narrow);
+        QCOMPARE(clock->TabWidth(), tab);
+    }
+
+    void unchangedTickDoesNotRepaint() {
+        TClockForm* clock = MakeClock(London, "$DATE, ($GMT) $CITY", false, true);
+        clock->show();
+        QVERIFY(QTest::qWaitForWindowExposed(clock));
+        QTest::qWait(50);
+
+        RepaintCounter counter(clock);
+        clock->ThreadedTimerTimer(clock->ThreadedTimer);
+        QTest::qWait(50);
+        QCOMPARE(counter.Paints, 0);
+        QCOMPARE(counter.Relayouts, 0);
+
+        // The counter does see a change: the next second repaints the time.
+        FSeams->Clock.Reading.Second += 1;
+        clock->ThreadedTimerTimer(clock->ThreadedTimer);
+        QTRY_VERIFY(counter.Paints > 0);
+        QCOMPARE(counter.Relayouts, 0);
+    }
+
+    void timerTicksOnceStarted() {
+        TClockForm* clock = MakeClock(London, "$CITY", true, true);
+        QVERIFY(!clock->ThreadedTimer->Enabled());
+        QCOMPARE(clock->ThreadedTimer->Interval(), std::uint16_t{200});
+        clock->StartClock();
+        QVERIFY(clock->ThreadedTimer->Enabled());
+        FSeams->Clock.Reading.Second = 30;
+        QTRY_COMPARE(clock->TimeLabel->Caption(), QStringLiteral("14:05:30"));
+    }
+
+    // --- Activity colour ------------------------------------------------------------------------
+
+    void activityColour() {
+        TClockForm* clock = MakeClock(London, "$CITY");
+        QCOMPARE(clock->WindowPanel->Color(), engine::clActiveCaption);
+        QEvent deactivate(QEvent::WindowDeactivate);
+        QCoreApplication::sendEvent(clock, &deactivate);
+        QCOMPARE(clock->WindowPanel->Color(), engine::clInactiveCaption);
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(clock, &activate);
+        QCOMPARE(clock->WindowPanel->Color(), engine::clActiveCaption);
+    }
+
+    // --- Clock set bookkeeping ------------------------------------------------------------------
+
+    void closeEnabledOnlyWithSeveralClocks() {
+        TClockForm* first = MakeClock(London, "$CITY");
+        QCOMPARE(FOwner->Count, 1);
+        QVERIFY(!first->CloseClock->isEnabled());
+
+        TClockForm* second = MakeClock(NewYork, "$CITY");
+        QCOMPARE(FOwner->List, (QList<TClockForm*>{first, second}));
+        QVERIFY(first->CloseClock->isEnabled());
+        QVERIFY(second->CloseClock->isEnabled());
+
+        TClockForm* third = MakeClock(Sydney, "$CITY");
+        QCOMPARE(FOwner->Count, 3);
+        for (TClockForm* clock : FOwner->List)
+            QVERIFY(clock->CloseClock->isEnabled());
+
+        // Closing one of three leaves Close on the other two.
+        second->CloseClock->trigger();
+        QCOMPARE(FOwner->List, (QList<TClockForm*>{first, third}));
+        QCOMPARE(FOwner->Count, 2);
+        QVERIFY(first->CloseClock->isEnabled());
+        QVERIFY(third->CloseClock->isEnabled());
+
+        // Closing one of two disables it on the one that remains.
+        first->CloseClock->trigger();
+        QCOMPARE(FOwner->List, QList<TClockForm*>{third});
+        QVERIFY(!third->CloseClock->isEnabled());
+        QCOMPARE(FOwner->QuitRequested, 0);
+
+        // The last clock closes only from outside (Exit); that ends the program.
+        QPointer<TClockForm> last(third);
+        third->close();
+        QCOMPARE(FOwner->Count, 0);
+        QVERIFY(FOwner->List.isEmpty());
+        QCOMPARE(FOwner->QuitRequested, 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(last.isNull());
+    }
+
+    void windowSystemCloseIsExit() {
+        TClockForm* clock = MakeClock(London, "$CITY");
+        QCloseEvent request;
+        QCoreApplication::sendEvent(clock, &request);
+        // Not spontaneous: a plain close from code closes the window ...
+        QCOMPARE(FOwner->Count, 0);
+        TClockForm* other = MakeClock(London, "$CITY");
+        // ... while a request from the window system (its Alt+F4) runs Exit.
+        QCloseEvent fromWindowSystem;
+        QSpontaneKeyEvent::setSpontaneous(&fromWindowSystem);
+        QApplication::instance()->notify(other, &fromWindowSystem);
+        QCOMPARE(FOwner->OwnerClosed, 1);
+        QCOMPARE(FOwner->List, QList<TClockForm*>{other});
+    }
+
+    // --- Menu and shortcuts ---------------------------------------------------------------------
+
+    void menuItems() {
+        TClockForm* clock = MakeClock(London, "$CITY");
+        const QList<QAction*> items = clock->PopupMenu->actions();
+        QCOMPARE(items.size(), 7);
+        const QStringList captions = {"&New", "", "&Configure...", "About...", "", "C&lose", "E&xit"};
+        const QStringList shortcuts = {"Ctrl+N", "", "Ctrl+C", "", "", "Ctrl+F4", "Alt+F4"};
+        for (int i = 0; i < items.size(); ++i) {
+            QCOMPARE(items[i]->isSeparator(), captions[i].isEmpty());
+            QCOMPARE(items[i]->text(), captions[i]);
+            QCOMPARE(items[i]->shortcut().toString(), shortcuts[i]);
+            if (!items[i]->isSeparator())
+                QVERIFY(items[i]->isShortcutVisibleInContextMenu());
+        }
+        QCOMPARE(items[0], clock->NewClock);
+        QCOMPARE(items[1], clock->N1);
+        QCOMPARE(items[2], clock->ConfigureClock);
+        QCOMPARE(items[3], clock->AboutVelmora);
+        QCOMPARE(items[4], clock->N2);
+        QCOMPARE(items[5], clock->CloseClock);
+        QCOMPARE(items[6], clock->ExitVelmora);
+    }
+
+    void rightClickAnywhereOpensTheMenu_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addRow("information line") << "InfoLabel";
+        QTest::addRow("time text") << "TimeLabel";
+        QTest::addRow("activity strip") << "WindowPanel";
+    }
+
+    void rightClickAnywhereOpensTheMenu() {
+        QFETCH(QString, control);
+        TClockForm* clock = MakeClock(London, "$CITY");
+        clock->move(200, 150);
+        clock->show();
+        QVERIFY(QTest::qWaitForWindowExposed(clock));
+        QWidget* target = control == "InfoLabel"   ? static_cast<QWidget*>(clock->InfoLabel)
+                          : control == "TimeLabel" ? static_cast<QWidget*>(clock->TimeLabel)
+                                                   : static_cast<QWidget*>(clock->WindowPanel);
+        const QPoint local(4, 4);
+        QContextMenuEvent request(QContextMenuEvent::Mouse, local, target->mapToGlobal(local));
+        QCoreApplication::sendEvent(target, &request);
+        QTRY_VERIFY(clock->PopupMenu->isVisible());
+        QCOMPARE(clock->PopupMenu->pos(), target->mapToGlobal(local));
+        clock->PopupMenu->close();
+    }
+
+    void shortcuts_data() {
+        QTest::addColumn<int>("clocks");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("clocksAfter");
+        QTest::addColumn<int>("exits");
+        QTest::addRow("Ctrl+N makes a clock") << 1 << int(Qt::Key_N) << int(Qt::ControlModifier) << 2 << 0;
+        QTest::addRow("Ctrl+F4 closes one of two") << 2 << int(Qt::Key_F4) << int(Qt::ControlModifier) << 1 << 0;
+        QTest::addRow("Ctrl+F4 does nothing on the only clock")
+            << 1 << int(Qt::Key_F4) << int(Qt::ControlModifier) << 1 << 0;
+        QTest::addRow("Alt+F4 exits") << 1 << int(Qt::Key_F4) << int(Qt::AltModifier) << 1 << 1;
+    }
+
+    void shortcuts() {
+        QFETCH(int, clocks);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, clocksAfter);
+        QFETCH(int, exits);
+        TClockForm* clock = nullptr;
+        for (int i = 0; i < clocks; ++i)
+            clock = MakeClock(London, "$CITY");
+        clock->ShowClock();
+        QVERIFY(QTest::qWaitForWindowActive(clock));
+        QTest::keyClick(clock, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(FOwner->Count, clocksAfter);
+        QCOMPARE(FOwner->List.size(), clocksAfter);
+        QCOMPARE(FOwner->OwnerClosed, exits);
+    }
+
+    void ctrlCOpensConfigure() {
+        TClockForm* clock = MakeClock(London, "$CITY");
+        clock->ShowClock();
+        QVERIFY(QTest::qWaitForWindowActive(clock));
+        bool shown = false;
+        WhenDialogShown(FOwner->Dialog, [&shown](TConfigForm& dialog) {
+            shown = true;
+            dialog.CancelButton->click();
+        });
+        QTest::keyClick(clock, Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(shown);
+    }
+
+    void aboutAndExit() {
+        TClockForm* clock = MakeClock(London, "$CITY");
+        clock->AboutVelmora->trigger();
+        QCOMPARE(FOwner->AboutShown, 1);
+        QCOMPARE(FOwner->OwnerClosed, 0);
+        clock->ExitVelmora->trigger();
+        QCOMPARE(FOwner->OwnerClosed, 1);
+        QCOMPARE(FOwner->Count, 1);
+    }
+
+    // --- New ------------------------------------------------------------------------------------
+
+    void newCopiesTheClock() {
+        TClockForm* source = MakeClock(NewYork, "$CITY at home");
+        // The source's own rule differs from the zone's default ...
+        FOwner->Dialog.Start1ComboBox->setCurrentIndex(1); // "Last"
+        FOwner->Dialog.Start2ComboBox->setCurrentIndex(2); // "March"
+        source->ApplySettings();
+        engine::ClockSettings& s = source->Settings();
+        s.TimeZoneCaption = "(GMT -05:00) Somewhere Else";
+        s.GMTString = "GMT -05:00";
+        s.CityString = "Somewhere Else";
+        s.DateString = "an old date";
+        s.Hour24 = true;
+        s.ShowSeconds = true;
+        source->SetTimeColor(engine::clRed);
+        source->SetTimeFontColor(engine::clLime);
+        // ... and the page shows the default again when New runs.
+        FOwner->Dialog.TimeZoneListBoxClick();
+        QVERIFY(s.DstInfo != FOwner->Dialog.RebuildDstInfo(NewYork));
+
+        source->NewClock->trigger();
+        QCOMPARE(FOwner->Count, 2);
+        TClockForm* copy = FOwner->List.last();
+        QVERIFY(copy != source);
+        const engine::ClockSettings& n = copy->Settings();
+        QCOMPARE(n.TimeZone, NewYork);
+        QCOMPARE(n.TimeZoneCaption, std::string("(GMT -05:00) New York"));
+        QCOMPARE(n.CaptionString, s.CaptionString);
+        QCOMPARE(n.CaptionString2, s.CaptionString2);
+        QCOMPARE(n.GMTString, s.GMTString);
+        QCOMPARE(n.CityString, s.CityString);
+        QCOMPARE(n.DateString, s.DateString);
+        QVERIFY(n.Hour24);
+        QVERIFY(n.ShowSeconds);
+        QCOMPARE(n.TimeColor, engine::clRed);
+        QCOMPARE(n.TimeFontColor, engine::clLime);
+        QCOMPARE(copy->TimePanel->Color(), engine::clRed);
+        QCOMPARE(copy->TimeLabel->FontColor(), engine::clLime);
+        QCOMPARE(n.DstInfo, FOwner->Dialog.RebuildDstInfo(NewYork));
+        QCOMPARE(n.OffsetHours, -5);
+
+        // Centred with its size before the first tick fitted the width.
+        const QSize screen = platform::ScreenSize();
+        QCOMPARE(copy->pos(), QPoint((screen.width() - 146) / 2, (screen.height() - copy->height()) / 2));
+        QVERIFY(copy->isVisible());
+        QVERIFY(copy->ThreadedTimer->Enabled());
+        QCOMPARE(copy->TimeLabel->Caption(), QStringLiteral("09:05:09"));
+        QVERIFY(source->CloseClock->isEnabled());
+        QVERIFY(copy->CloseClock->isEnabled());
+    }
+
+    // --- Dragging -------------------------------------------------------------------------------
+
+    void dragging_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QPoint>("travel");
+        QTest::addColumn<bool>("moves");
+        QTest::addRow("activity strip") << "WindowPanel" << int(Qt::LeftButton) << QPoint(37, 21) << true;
+        QTest::addRow("time text") << "TimeLabel" << int(Qt::LeftButton) << QPoint(-15, 8) << true;
+        QTest::addRow("off the screen, no clamping")
+            << "TimeLabel" << int(Qt::LeftButton) << QPoint(-400, -300) << true;
+        QTest::addRow("information line") << "InfoLabel" << int(Qt::LeftButton) << QPoint(37, 21) << false;
+        QTest::addRow("raised edge of the tab") << "Bevel1" << int(Qt::LeftButton) << QPoint(37, 21) << false;
+        QTest::addRow("right button on the strip") << "WindowPanel" << int(Qt::RightButton) << QPoint(37, 21) << false;
+    }
+
+    void dragging() {
+        QFETCH(QString, control);
+        QFETCH(int, button);
+        QFETCH(QPoint, travel);
+        QFETCH(bool, moves);
+        TClockForm* clock = MakeClock(London, "$CITY");
+        clock->move(300, 200);
+        clock->show();
+        QVERIFY(QTest::qWaitForWindowExposed(clock));
+        QWidget* target = nullptr;
+        if (control == "WindowPanel")
+            target = clock->WindowPanel;
+        else if (control == "TimeLabel")
+            target = clock->TimeLabel;
+        else if (control == "InfoLabel")
+            target = clock->InfoLabel;
+        else
+            target = clock->Bevel1;
+        const QPoint start = clock->pos();
+        const QPoint grip = target->rect().center();
+
+        QTest::mousePress(target, Qt::MouseButton(button), {}, grip);
+        // The pointer travels in two steps; the control moves along with the window in between.
+        const QPoint half = travel / 2;
+        QTest::mouseMove(target, grip + half);
+        const QPoint moved = clock->pos() - start;
+        QTest::mouseMove(target, grip + travel - moved);
+        QTest::mouseRelease(target, Qt::MouseButton(button), {}, grip + travel - (clock->pos() - start));
+        QCOMPARE(clock->pos(), moves ? start + travel : start);
+
+        // After the release the window stays put.
+        QTest::mouseMove(target, grip + QPoint(5, 5));
+        QCOMPARE(clock->pos(), moves ? start + travel : start);
+    }
+
+    void releasingAnyButtonEndsTheDrag() {
+        TClockForm* clock = MakeClock(London, "$CITY");
+        clock->move(300, 200);
+        clock->show();
+        QVERIFY(QTest::qWaitForWindowExposed(clock));
+        const QPoint grip(5, 5);
+        QTest::mousePress(clock->WindowPanel, Qt::LeftButton, {}, grip);
+        QTest::mouseRelease(clock->WindowPanel, Qt::MiddleButton, {}, grip);
+        QTest::mouseMove(clock->WindowPanel, grip + QPoint(20, 20));
+        QCOMPARE(clock->pos(), QPoint(300, 200));
+        QTest::mouseRelease(clock->WindowPanel, Qt::LeftButton, {}, grip);
+    }
+
+    // --- Tab cycling ----------------------------------------------------------------------------
+
+    void tabCycling_data() {
+        QTest::addColumn<int>("clocks");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("to");
+        const int none = int(Qt::NoModifier);
+        const int shift = int(Qt::ShiftModifier);
+        const int ctrl = int(Qt::ControlModifier);
+        QTest::addRow("Tab to the next") << 3 << 0 << int(Qt::Key_Tab) << none << 1;
+        QTest::addRow("Tab on the last wraps to the first") << 3 << 2 << int(Qt::Key_Tab) << none << 0;
+        QTest::addRow("Shift+Tab to the previous") << 3 << 2 << int(Qt::Key_Backtab) << shift << 1;
+        QTest::addRow("Shift+Tab on the first wraps to the last") << 3 << 0 << int(Qt::Key_Backtab) << shift << 2;
+        QTest::addRow("Tab with Shift held goes back") << 3 << 1 << int(Qt::Key_Tab) << shift << 0;
+        QTest::addRow("Ctrl+Tab acts as Tab") << 3 << 1 << int(Qt::Key_Tab) << ctrl << 2;
+        QTest::addRow("Ctrl+Shift+Tab acts as Shift+Tab") << 3 << 0 << int(Qt::Key_Backtab) << (ctrl | shift) << 2;
+        QTest::addRow("single clock: Tab re-shows it") << 1 << 0 << int(Qt::Key_Tab) << none << 0;
+        QTest::addRow("single clock: Shift+Tab re-shows it") << 1 << 0 << int(Qt::Key_Backtab) << shift << 0;
+    }
+
+    void tabCycling() {
+        QFETCH(int, clocks);
+        QFETCH(int, from);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, to);
+        for (int i = 0; i < clocks; ++i)
+            MakeClock(London, "$CITY");
+        TClockForm* source = FOwner->List.at(from);
+        // A press does nothing (and moves no focus); the release steps.
+        QTest::keyPress(source, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(OnlyVisible(nullptr));
+        QTest::keyRelease(source, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(OnlyVisible(FOwner->List.at(to)));
+        QTRY_COMPARE(QApplication::activeWindow(), FOwner->List.at(to));
+    }
+
+    void tabIgnoresOtherKeysAndRepeats() {
+        MakeClock(London, "$CITY");
+        MakeClock(London, "$CITY");
+        TClockForm* first = FOwner->List.first();
+        QKeyEvent repeated(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier, QString(), true);
+        QCoreApplication::sendEvent(first, &repeated);
+        QTest::keyRelease(first, Qt::Key_Space);
+        QTest::keyRelease(first, Qt::Key_T);
+        QVERIFY(OnlyVisible(nullptr));
+    }
+
+    // --- Configure ------------------------------------------------------------------------------
+
+    void configureOkTakesTheResultsBack() {
+        TClockForm* clock = MakeClock(NewYork, "$CITY");
+        clock->move(100, 100);
+        QColor stripWhileOpen;
+        std::int32_t zoneShown = -1;
+        QString captionShown;
+        bool dstShown = false;
+        WhenDialogShown(FOwner->Dialog, [&](TConfigForm& dialog) {
+            stripWhileOpen = Scheme(clock->WindowPanel->Color());
+            zoneShown = dialog.SelectedZone();
+            captionShown = dialog.CaptionEdit->text();
+            dstShown = dialog.DSTCheckBox->isChecked();
+            dialog.SelectZone(London);
+            dialog.CaptionEdit->setText("$CITY ($GMT) $DAY & more");
+            dialog.BackWin95ColorButton->SetColor(engine::clRed);
+            dialog.ForeWin95ColorButton->SetColor(engine::clWhite);
+            dialog.Hour24CheckBox->setChecked(true);
+            dialog.ShowSecondsCheckBox->setChecked(true);
+            dialog.SetDSTChecked(false);
+            dialog.OKButton->click();
+        });
+        clock->ConfigureClock->trigger();
+        // The dialog opened with the clock's settings, the strip showing the inactive colour.
+        QCOMPARE(zoneShown, NewYork);
+        QCOMPARE(captionShown, QStringLiteral("$CITY"));
+        QVERIFY(dstShown);
+        QCOMPARE(stripWhileOpen, Scheme(engine::clInactiveCaption));
+        const engine::ClockSettings& s = clock->Settings();
+        QCOMPARE(s.TimeZone, London);
+        QCOMPARE(s.TimeZoneCaption, std::string("(GMT) London"));
+        QCOMPARE(s.CaptionString, std::string("$CITY ($GMT) $DAY & more"));
+        QCOMPARE(s.CaptionString2, std::string("London (GMT) $DAY & more"));
+        QCOMPARE(s.GMTString, std::string("GMT"));
+        QCOMPARE(s.CityString, std::string("London"));
+        QCOMPARE(s.TimeColor, engine::clRed);
+        QCOMPARE(s.TimeFontColor, engine::clWhite);
+        QVERIFY(s.Hour24);
+        QVERIFY(s.ShowSeconds);
+        QVERIFY(!s.DstInfo.Enabled());
+        QCOMPARE(s.DstInfo, FOwner->Dialog.RebuildDstInfo(London));
+        QCOMPARE(s.OffsetHours, 0);
+        // Applied and shown at once.
+        QCOMPARE(clock->TimePanel->Color(), engine::clRed);
+        QCOMPARE(clock->TimeLabel->FontColor(), engine::clWhite);
+        QCOMPARE(clock->TimeLabel->Caption(), QStringLiteral("14:05:09"));
+        QCOMPARE(clock->InfoLabel->Caption(), QStringLiteral("London (GMT) 10 & more"));
+        QCOMPARE(clock->WindowPanel->Color(), engine::clActiveCaption);
+        QCOMPARE(clock->pos(), QPoint(100, 100));
+        QVERIFY(FSeams->Boxes.empty());
+    }
+
+    void configureCancelLeavesTheClockAsItWas() {
+        TClockForm* clock = MakeClock(Sydney, "$CITY, $DATE", true, false);
+        clock->SetTimeColor(engine::clBlue);
+        clock->move(120, 80);
+        const engine::ClockSettings before = clock->Settings();
+        const QRect bounds = clock->geometry();
+        const QString time = clock->TimeLabel->Caption();
+        const QString info = clock->InfoLabel->Caption();
+        WhenDialogShown(FOwner->Dialog, [](TConfigForm& dialog) {
+            dialog.SelectZone(London);
+            dialog.TimeZoneListBoxClick();
+            dialog.CaptionEdit->setText("changed");
+            dialog.BackWin95ColorButton->SetColor(engine::clRed);
+            dialog.ForeWin95ColorButton->SetColor(engine::clLime);
+            dialog.Hour24CheckBox->setChecked(false);
+            dialog.ShowSecondsCheckBox->setChecked(true);
+            dialog.SetDSTChecked(true);
+            dialog.CancelButton->click();
+        });
+        clock->ConfigureClockClick(clock);
+        QVERIFY(SameSettings(clock->Settings(), before));
+        QCOMPARE(clock->geometry(), bounds);
+        QCOMPARE(clock->TimePanel->Color(), engine::clBlue);
+        QCOMPARE(clock->TimeLabel->Caption(), time);
+        QCOMPARE(clock->InfoLabel->Caption(), info);
+        QCOMPARE(clock->WindowPanel->Color(), engine::clActiveCaption);
+    }
+
+    void configurePageShowsTheClocksOwnRule() {
+        // A clock whose own rule starts on the last Sunday of March at 02:30 ...
+        TClockForm* clock = MakeClock(NewYork, "$CITY");
+        FOwner->Dialog.Start1ComboBox->setCurrentIndex(1); // "Last"
+        FOwner->Dialog.Start2ComboBox->setCurrentIndex(2); // "March"
+        FOwner->Dialog.Start3ComboBox->setCurrentIndex(5); // "02:30 am"
+        clock->ApplySettings();
+        const engine::DstInfo own = clock->Settings().DstInfo;
+        QVERIFY(own != engine::DefaultDst(NewYork));
+        // ... while another clock has left its zone's rule on the page since.
+        MakeClock(Sydney, "$CITY");
+
+        engine::DstInfo shown{};
+        WhenDialogShown(FOwner->Dialog, [&shown](TConfigForm& dialog) {
+            shown = dialog.RebuildDstInfo(NewYork);
+            dialog.CancelButton->click();
+        });
+        clock->ConfigureClockClick(clock);
+        QCOMPARE(shown, own);
+
+        // A clock that switched daylight saving off finds the box unchecked, although its zone has it.
+        FOwner->Dialog.SetDSTChecked(false);
+        clock->ApplySettings();
+        FOwner->Dialog.SelectZone(NewYork);
+        FOwner->Dialog.TimeZoneListBoxClick();
+        bool checked = true;
+        WhenDialogShown(FOwner->Dialog, [&checked](TConfigForm& dialog) {
+            checked = dialog.DSTCheckBox->isChecked();
+            dialog.CancelButton->click();
+        });
+        clock->ConfigureClockClick(clock);
+        QVERIFY(!checked);
+    }
+
+    void configureNeverAppliedClockShowsZoneDefault() {
+        auto* clock = new TClockForm(*FOwner);
+        clock->Settings().TimeZone = NewYork;
+        FOwner->Dialog.SelectZone(Bombay);
+        FOwner->Dialog.TimeZoneListBoxClick();
+        engine::DstInfo shown{};
+        WhenDialogShown(FOwner->Dialog, [&shown](TConfigForm& dialog) {
+            shown = dialog.RebuildDstInfo(NewYork);
+            dialog.CancelButton->click();
+        });
+        clock->ConfigureClockClick(clock);
+        QCOMPARE(shown, engine::DefaultDst(NewYork));
+        QVERIFY(FSeams->Boxes.empty());
+    }
+
+    void configureZoneOutOfRangeIsReported() {
+        auto* clock = new TClockForm(*FOwner);
+        clock->Settings().TimeZone = 131;
+        bool shown = false;
+        WhenDialogShown(FOwner->Dialog, [&shown](TConfigForm& dialog) {
+            shown = true;
+            dialog.CancelButton->click();
+        });
+        clock->ConfigureClockClick(clock);
+        QVERIFY(shown);
+        QCOMPARE(FSeams->Boxes.size(), std::size_t{1});
+        QCOMPARE(FSeams->Boxes[0].Title, std::string("Velmora"));
+        QCOMPARE(clock->WindowPanel->Color(), engine::clActiveCaption);
+    }
+
+    void configureFailureIsReportedAndSkipsTheRest() {
+        TClockForm* clock = MakeClock(NewYork, "$CITY");
+        WhenDialogShown(FOwner->Dialog, [](TConfigForm& dialog) {
+            dialog.SelectZone(-1); // no zone selected
+            dialog.OKButton->click();
+        });
+        clock->ConfigureClockClick(clock);
+        QCOMPARE(FSeams->Boxes.size(), std::size_t{1});
+        QCOMPARE(FSeams->Boxes[0].Title, std::string("Velmora"));
+        QVERIFY(!FSeams->Boxes[0].Text.empty());
+        QCOMPARE(FSeams->Boxes[0].Text.back(), '.');
+        // The strip stays inactive: the rest of the command was skipped.
+        QCOMPARE(clock->WindowPanel->Color(), engine::clInactiveCaption);
+        QCOMPARE(clock->InfoLabel->Caption(), QStringLiteral("New York"));
+    }
+
+    void applySettingsFailurePropagates() {
+        TClockForm* clock = MakeClock(London, "$CITY");
+        const engine::DstInfo rule = clock->Settings().DstInfo;
+        const int height = clock->height();
+        clock->Settings().TimeZoneCaption = "(GMT +0x:00) Broken";
+        clock->Settings().CaptionString2 = "";
+        QVERIFY_THROWS_EXCEPTION(engine::ZoneOffsetError, clock->ApplySettings());
+        QCOMPARE(clock->height(), height);
+        QCOMPARE(clock->Settings().DstInfo, rule);
+
+        // A zone without a default rule stops after the offset.
+        clock->Settings().TimeZoneCaption = "(GMT +05:30) Bombay";
+        clock->Settings().TimeZone = 131;
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, clock->ApplySettings());
+        QCOMPARE(clock->Settings().OffsetHours, 5);
+        QCOMPARE(clock->height(), height);
+        QVERIFY(FSeams->Boxes.empty());
+    }
+
+    // --- The first clock ------------------------------------------------------------------------
+
+    void firstClockConfirmed() {
+        auto* clock = new TClockForm(*FOwner);
+        bool cancelEnabled = true;
+        std::int32_t zoneShown = -1;
+        QString captionShown;
+        WhenDialogShown(FOwner->Dialog, [&](TConfigForm& dialog) {
+            cancelEnabled = dialog.CancelButton->isEnabled();
+            zoneShown = dialog.SelectedZone();
+            captionShown = dialog.CaptionEdit->text();
+            dialog.OKButton->click();
+        });
+        clock->InitNewClock();
+        QVERIFY(!cancelEnabled);
+        QCOMPARE(zoneShown, Bombay);
+        QCOMPARE(captionShown, QStringLiteral("$DATE, ($GMT) $CITY"));
+        QVERIFY(FOwner->Dialog.CancelButton->isEnabled());
+        const engine::ClockSettings& s = clock->Settings();
+        QCOMPARE(s.TimeZone, Bombay);
+        QCOMPARE(s.TimeZoneCaption, std::string("(GMT +05:30) Bombay"));
+        QCOMPARE(s.CaptionString2, std::string("$DATE, (GMT +05:30) Bombay"));
+        QCOMPARE(clock->TimeLabel->Caption(), QStringLiteral("07:35 PM"));
+        QVERIFY(clock->ThreadedTimer->Enabled());
+    }
+
+    void firstClockClosedWithoutOk() {
+        auto* clock = new TClockForm(*FOwner);
+        const int fullHeight = clock->height();
+        WhenDialogShown(FOwner->Dialog, [](TConfigForm& dialog) { dialog.close(); });
+        clock->InitNewClock();
+        QVERIFY(FOwner->Dialog.CancelButton->isEnabled());
+        const engine::ClockSettings& s = clock->Settings();
+        QCOMPARE(s.TimeZone, Bombay);
+        QCOMPARE(s.CaptionString, std::string("$DATE, ($GMT) $CITY"));
+        QVERIFY(s.CaptionString2.empty());
+        QVERIFY(s.TimeZoneCaption.empty());
+        QCOMPARE(s.DstInfo, engine::DstInfo{});
+        QVERIFY(clock->ThreadedTimer->Enabled());
+        // Nothing applied: the machine's own time, an empty line, the full height.
+        QTRY_COMPARE(clock->TimeLabel->Caption(), QStringLiteral("02:05 PM"));
+        QCOMPARE(clock->InfoLabel->Caption(), QString());
+        QCOMPARE(clock->height(), fullHeight);
+        QCOMPARE(clock->height(), 2 * clock->CaptionHeight() + 2);
+        QCOMPARE(clock->WindowPanel->Color(), engine::clActiveCaption);
+    }
+
+    void laterClockSkipsTheDialog() {
+        MakeClock(London, "$CITY");
+        auto* clock = new TClockForm(*FOwner);
+        clock->InitNewClock(); // no dialog: this would block otherwise
+        QCOMPARE(clock->Settings().TimeZone, Bombay);
+        QVERIFY(clock->Settings().CaptionString.empty());
+        QVERIFY(clock->ThreadedTimer->Enabled());
+    }
+
+    // --- A look at the clocks -------------------------------------------------------------------
+
+    void screenshot() {
+        struct Look {
+            std::int32_t Zone;
+            const char* Caption;
+            engine::TColor Back;
+            engine::TColor Fore;
+            bool Hour24;
+            bool Seconds;
+        };
+        const Look looks[] = {
+            {Bombay, "$DATE, ($GMT) $CITY", engine::cl3DDkShadow, engine::clCaptionText, false, false},
+            {NewYork, "$CITY", engine::RgbColor(0, 96, 0), engine::clWhite, true, true},
+            {London, "", engine::RgbColor(128, 0, 0), engine::RgbColor(255, 255, 0), true, false},
+            {Sydney, "$SHORTWEEKDAY $DAY $SHORTMONTH - Tom & Jerry", engine::clWhite, engine::clBlack, false, true},
+        };
+        QImage canvas(420, 220, QImage::Format_RGB32);
+        canvas.fill(Scheme(engine::clBackground));
+        QPainter painter(&canvas);
+        int top = 10;
+        for (const Look& look : looks) {
+            TClockForm* clock = MakeClock(look.Zone, look.Caption, look.Hour24, look.Seconds);
+            clock->SetTimeColor(look.Back);
+            clock->SetTimeFontColor(look.Fore);
+            if (look.Zone == Sydney) {
+                QEvent deactivate(QEvent::WindowDeactivate);
+                QCoreApplication::sendEvent(clock, &deactivate);
+            }
+            const QImage image = clock->grab().toImage();
+            painter.setClipRegion(clock->mask().translated(10, top));
+            painter.drawImage(10, top, image);
+            painter.setClipping(false);
+            // The part of the window outside the tab is not drawn.
+            QCOMPARE(Pixel(canvas, 10 + clock->TabWidth() + 1, top + 1), Rgb(engine::clBackground));
+            top += clock->height() + 12;
+        }
+        painter.end();
+        const QByteArray path = qgetenv("VELMORA_CLOCK_SCREENSHOT");
+        if (!path.isEmpty())
+            QVERIFY(canvas.save(QString::fromLocal8Bit(path)));
+    }
+};
+
+QTEST_MAIN(TstClockForm)
+#include "tst_clock_form.moc"

@@ -1,0 +1,543 @@
+// The Clock Adjust page: loading a zone's rule, the user's mode switches, enabling, and the rebuild
+// of a clock's rule from the page.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "config/config_form.h"
+#include "engine/dst.h"
+#include "platform/errors.h"
+
+using velmora::TConfigForm;
+using velmora::engine::DefaultDst;
+using velmora::engine::DstInfo;
+using velmora::engine::DstRule;
+
+namespace {
+
+constexpr int NewYork = 26;
+constexpr int Santiago = 30;
+constexpr int RioDeJaneiro = 35;
+constexpr int Lisbon = 43;
+constexpr int London = 44;
+constexpr int Monrovia = 45;
+constexpr int Amsterdam = 46;
+constexpr int Cairo = 60;
+constexpr int Israel = 64;
+constexpr int Bombay = 85;
+constexpr int Auckland = 124;
+
+enum Mode { FirstLast, DayOfMonth, NoMode };
+
+struct Group {
+    QRadioButton* FirstRadio;
+    QComboBox* FirstRow[3];
+    QRadioButton* DayRadio;
+    QComboBox* DayRow[3];
+};
+
+Group StartOf(const TConfigForm& f) {
+    return {f.Start1RadioButton, {f.Start1ComboBox, f.Start2ComboBox, f.Start3ComboBox},
+            f.Start2RadioButton, {f.Start4ComboBox, f.Start5ComboBox, f.Start6ComboBox}};
+}
+
+Group EndOf(const TConfigForm& f) {
+    return {f.RadioButton1, {f.ComboBox1, f.ComboBox2, f.ComboBox3},
+            f.RadioButton2, {f.ComboBox4, f.ComboBox5, f.ComboBox6}};
+}
+
+Mode ModeOf(const Group& g) {
+    if (g.FirstRadio->isChecked())
+        return g.DayRadio->isChecked() ? NoMode : FirstLast; // both checked would be a fault
+    return g.DayRadio->isChecked() ? DayOfMonth : NoMode;
+}
+
+QStringList Texts(QComboBox* const (&row)[3]) {
+    return {row[0]->currentText(), row[1]->currentText(), row[2]->currentText()};
+}
+
+std::vector<QWidget*> RuleControls(const TConfigForm& f) {
+    return {f.DSTStartGroupBox, f.Start1RadioButton, f.Start2RadioButton, f.Start1ComboBox, f.Start2ComboBox,
+            f.Start3ComboBox,   f.Start4ComboBox,    f.Start5ComboBox,    f.Start6ComboBox, f.DSTEndGroupBox,
+            f.RadioButton1,     f.RadioButton2,      f.ComboBox1,         f.ComboBox2,      f.ComboBox3,
+            f.ComboBox4,        f.ComboBox5,         f.ComboBox6};
+}
+
+// Everything the page holds, as one readable line.
+QString PageState(const TConfigForm& f) {
+    QString state = QStringLiteral("dst=%1 radios=").arg(f.DSTCheckBox->isChecked());
+    for (QRadioButton* r : {f.Start1RadioButton, f.Start2RadioButton, f.RadioButton1, f.RadioButton2})
+        state += QString::number(r->isChecked());
+    state += QStringLiteral(" items=");
+    for (const Group& g : {StartOf(f), EndOf(f)})
+        for (QComboBox* c : {g.FirstRow[0], g.FirstRow[1], g.FirstRow[2], g.DayRow[0], g.DayRow[1], g.DayRow[2]})
+            state += QString::number(c->currentIndex()) + QLatin1Char(',');
+    state += QStringLiteral(" enabled=");
+    for (QWidget* w : RuleControls(f))
+        state += QString::number(w->isEnabled());
+    return state;
+}
+
+QString Hex(const DstInfo& rule) {
+    const auto bytes = velmora::engine::ToBytes(rule);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), bytes.size()).toHex(' ').toUpper();
+}
+
+DstInfo Rule(DstRule start, DstRule end) { return {start, end}; }
+
+} // namespace
+
+Q_DECLARE_METATYPE(Mode)
+
+class TstClockAdjust : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TConfigForm> Form;
+    std::vector<std::string> Errors;
+
+    void Show() {
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+    }
+
+    // A mouse click on a zone list entry, as the user makes it.
+    void ClickZone(int zone) {
+        QListWidget* list = Form->TimeZoneListBox;
+        Form->ClockPageControl->setCurrentWidget(Form->TimeZoneTabSheet);
+        list->scrollToItem(list->item(zone));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(zone)).center());
+        QCOMPARE(Form->SelectedZone(), zone);
+        Form->ClockPageControl->setCurrentWidget(Form->ClockAdjustTabSheet);
+    }
+
+    // Without a mode the group's lists keep what they held before.
+    static void CheckGroup(const Group& g, Mode mode, const QStringList& texts, const QStringList& before) {
+        QCOMPARE(ModeOf(g), mode);
+        if (mode == FirstLast)
+            QCOMPARE(Texts(g.FirstRow), texts);
+        else if (mode == DayOfMonth)
+            QCOMPARE(Texts(g.DayRow), texts);
+        else
+            QCOMPARE(Texts(g.FirstRow) + Texts(g.DayRow), before);
+    }
+
+private slots:
+    void init() {
+        Errors.clear();
+        velmora::platform::SetErrorSink(
+            [this](const std::string&, const std::string& text) { Errors.push_back(text); });
+        Form = std::make_unique<TConfigForm>();
+    }
+
+    void cleanup() {
+        Form.reset();
+        velmora::platform::SetErrorSink(nullptr);
+        QVERIFY2(Errors.empty(), Errors.empty() ? "" : Errors.front().c_str());
+    }
+
+    void initialState() {
+        QCOMPARE(Form->DSTCheckBox->text(), QStringLiteral("Daylight Savings Time"));
+        QCOMPARE(Form->DSTStartGroupBox->title(), QStringLiteral("Start Time"));
+        QCOMPARE(Form->DSTEndGroupBox->title(), QStringLiteral("End Time"));
+        QCOMPARE(PageState(*Form),
+                 QStringLiteral("dst=0 radios=1010 items=0,2,0,1,2,0,0,2,0,1,2,0, enabled=000000000000000000"));
+        for (const Group& g : {StartOf(*Form), EndOf(*Form)}) {
+            QCOMPARE(Texts(g.FirstRow), QStringList({"First", "March", "12:00 am"}));
+            QCOMPARE(Texts(g.DayRow), QStringList({"2", "March", "12:00 am"}));
+            QVERIFY(g.FirstRadio->text().isEmpty() && g.DayRadio->text().isEmpty());
+        }
+    }
+
+    void itemLists() {
+        const QStringList months = {"January", "February", "March",     "April",   "May",      "June",
+                                    "July",    "August",   "September", "October", "November", "December"};
+        for (const Group& g : {StartOf(*Form), EndOf(*Form)}) {
+            QComboBox* firstLast = g.FirstRow[0];
+            QCOMPARE(firstLast->count(), 2);
+            QCOMPARE(firstLast->itemText(0), QStringLiteral("First"));
+            QCOMPARE(firstLast->itemText(1), QStringLiteral("Last"));
+            QCOMPARE(firstLast->maxVisibleItems(), 2);
+            for (QComboBox* month : {g.FirstRow[1], g.DayRow[1]}) {
+                QStringList items;
+                for (int i = 0; i < month->count(); ++i)
+                    items << month->itemText(i);
+                QCOMPARE(items, months);
+            }
+            QComboBox* day = g.DayRow[0];
+            QCOMPARE(day->count(), 31);
+            for (int i = 0; i < 31; ++i)
+                QCOMPARE(day->itemText(i), QString::number(i + 1));
+            for (QComboBox* time : {g.FirstRow[2], g.DayRow[2]}) {
+                QCOMPARE(time->count(), 48);
+                QCOMPARE(time->itemText(0), QStringLiteral("12:00 am"));
+                QCOMPARE(time->itemText(1), QStringLiteral("12:30 am"));
+                QCOMPARE(time->itemText(2), QStringLiteral("01:00 am"));
+                QCOMPARE(time->itemText(23), QStringLiteral("11:30 am"));
+                QCOMPARE(time->itemText(24), QStringLiteral("12:00 pm"));
+                QCOMPARE(time->itemText(26), QStringLiteral("01:00 pm"));
+                QCOMPARE(time->itemText(47), QStringLiteral("11:30 pm"));
+            }
+            for (QComboBox* c : {g.FirstRow[0], g.FirstRow[1], g.FirstRow[2], g.DayRow[0], g.DayRow[1], g.DayRow[2]})
+                QVERIFY(!c->isEditable());
+        }
+    }
+
+    void zoneSelection_data() {
+        QTest::addColumn<int>("zone");
+        QTest::addColumn<Mode>("startMode");
+        QTest::addColumn<QStringList>("startTexts");
+        QTest::addColumn<Mode>("endMode");
+        QTest::addColumn<QStringList>("endTexts");
+        QTest::addRow("New York: first/last both")
+            << NewYork << FirstLast << QStringList{"First", "April", "02:00 am"} << FirstLast
+            << QStringList{"Last", "October", "02:00 am"};
+        QTest::addRow("Auckland: end SundayOnOrAfter has no mode")
+            << Auckland << FirstLast << QStringList{"First", "October", "12:00 am"} << NoMode << QStringList{};
+        QTest::addRow("Santiago: no mode in either group") << Santiago << NoMode << QStringList{} << NoMode
+                                                           << QStringList{};
+        QTest::addRow("Rio De Janeiro: no mode in either group")
+            << RioDeJaneiro << NoMode << QStringList{} << NoMode << QStringList{};
+        QTest::addRow("Israel: fixed days 29 and 6") << Israel << DayOfMonth << QStringList{"29", "March", "12:00 am"}
+                                                     << DayOfMonth << QStringList{"6", "September", "12:00 am"};
+        QTest::addRow("Cairo: fixed day 1 both") << Cairo << DayOfMonth << QStringList{"1", "May", "12:00 am"}
+                                                 << DayOfMonth << QStringList{"1", "October", "12:00 am"};
+        QTest::addRow("London: last Sundays at 01:00") << London << FirstLast << QStringList{"Last", "April", "01:00 am"}
+                                                       << FirstLast << QStringList{"Last", "October", "01:00 am"};
+    }
+
+    // The user's click loads the zone's default rule: check box, enabling, radio buttons, lists.
+    void zoneSelection() {
+        QFETCH(int, zone);
+        QFETCH(Mode, startMode);
+        QFETCH(QStringList, startTexts);
+        QFETCH(Mode, endMode);
+        QFETCH(QStringList, endTexts);
+        Show();
+        const Group start = StartOf(*Form);
+        const Group end = EndOf(*Form);
+        const QStringList startBefore = Texts(start.FirstRow) + Texts(start.DayRow);
+        const QStringList endBefore = Texts(end.FirstRow) + Texts(end.DayRow);
+        ClickZone(zone);
+        QVERIFY(Form->DSTCheckBox->isChecked());
+        for (QWidget* w : RuleControls(*Form))
+            QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
+        CheckGroup(start, startMode, startTexts, startBefore);
+        CheckGroup(end, endMode, endTexts, endBefore);
+    }
+
+    void zoneWithoutDstKeepsThePage() {
+        Show();
+        ClickZone(NewYork);
+        QTest::mouseClick(Form->Start2RadioButton, Qt::LeftButton, {}, QPoint(8, 8));
+        QTest::keyClick(Form->ComboBox6, Qt::Key_Down);
+        const QString edited = PageState(*Form);
+        ClickZone(Bombay);
+        QVERIFY(!Form->DSTCheckBox->isChecked());
+        for (QWidget* w : RuleControls(*Form))
+            QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+        QCOMPARE(PageState(*Form).section(QLatin1Char(' '), 1, 2), edited.section(QLatin1Char(' '), 1, 2));
+    }
+
+    void arrowKeysLoadEachZone() {
+        Show();
+        ClickZone(Lisbon);
+        Form->ClockPageControl->setCurrentWidget(Form->TimeZoneTabSheet);
+        Form->TimeZoneListBox->setFocus();
+        QCOMPARE(Texts(StartOf(*Form).FirstRow), QStringList({"Last", "March", "01:00 am"}));
+
+        QTest::keyClick(Form->TimeZoneListBox, Qt::Key_Down);
+        QCOMPARE(Form->SelectedZone(), London);
+        QCOMPARE(Texts(StartOf(*Form).FirstRow), QStringList({"Last", "April", "01:00 am"}));
+
+        QTest::keyClick(Form->TimeZoneListBox, Qt::Key_Down);
+        QCOMPARE(Form->SelectedZone(), Monrovia);
+        QVERIFY(!Form->DSTCheckBox->isChecked());
+        QCOMPARE(Texts(StartOf(*Form).FirstRow), QStringList({"Last", "April", "01:00 am"}));
+
+        QTest::keyClick(Form->TimeZoneListBox, Qt::Key_Down);
+        QCOMPARE(Form->SelectedZone(), Amsterdam);
+        QVERIFY(Form->DSTCheckBox->isChecked());
+        QCOMPARE(Texts(StartOf(*Form).FirstRow), QStringList({"Last", "March", "02:00 am"}));
+
+        QTest::keyClick(Form->TimeZoneListBox, Qt::Key_Up);
+        QCOMPARE(Form->SelectedZone(), Monrovia);
+        QVERIFY(!Form->DSTCheckBox->isChecked());
+    }
+
+    void loadingWithoutSelectionFails() {
+        Form->SelectZone(-1);
+        const QString before = PageState(*Form);
+        try {
+            Form->TimeZoneListBoxClick();
+            QFAIL("no range error");
+        } catch (const std::out_of_range& e) {
+            QVERIFY2(std::string(e.what()).find("-1") != std::string::npos, e.what());
+        }
+        QCOMPARE(PageState(*Form), before);
+    }
+
+    void timeItems_data() {
+        QTest::addColumn<int>("hour");
+        QTest::addColumn<int>("minute");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("text");
+        QTest::addRow("14:30") << 14 << 30 << 29 << "02:30 pm";
+        QTest::addRow("14:00") << 14 << 0 << 28 << "02:00 pm";
+        QTest::addRow("00:00") << 0 << 0 << 0 << "12:00 am";
+        QTest::addRow("00:30") << 0 << 30 << 1 << "12:30 am";
+        QTest::addRow("noon") << 12 << 0 << 24 << "12:00 pm";
+        QTest::addRow("23:30") << 23 << 30 << 47 << "11:30 pm";
+        QTest::addRow("any other minute counts as half past") << 9 << 15 << 19 << "09:30 am";
+    }
+
+    // Both rows map a time the same way, and the rebuild maps the item back.
+    void timeItems() {
+        QFETCH(int, hour);
+        QFETCH(int, minute);
+        QFETCH(int, item);
+        QFETCH(QString, text);
+        const auto h = static_cast<std::uint8_t>(hour);
+        const auto m = static_cast<std::uint8_t>(minute);
+        Form->LoadRule(Rule({1, 0, -2, 0, 6, h, m}, {60, 0, 3, 0, 7, h, m}));
+        QCOMPARE(Form->Start3ComboBox->currentIndex(), item);
+        QCOMPARE(Form->Start3ComboBox->currentText(), text);
+        QCOMPARE(Form->ComboBox6->currentIndex(), item);
+        QCOMPARE(Form->ComboBox6->currentText(), text);
+        const DstInfo rebuilt = Form->RebuildDstInfo(NewYork);
+        QCOMPARE(int(rebuilt.Start.Hour), item / 2);
+        QCOMPARE(int(rebuilt.Start.Minute), item % 2 * 30);
+        QCOMPARE(int(rebuilt.End.Hour), item / 2);
+        QCOMPARE(int(rebuilt.End.Minute), item % 2 * 30);
+    }
+
+    void userChangesSwitchTheStartMode() {
+        Show();
+        ClickZone(Israel);
+        const Group start = StartOf(*Form);
+        const Group end = EndOf(*Form);
+        QCOMPARE(ModeOf(start), DayOfMonth);
+
+        QTest::keyClick(Form->Start1ComboBox, Qt::Key_Down);
+        QCOMPARE(Form->Start1ComboBox->currentText(), QStringLiteral("Last"));
+        QCOMPARE(ModeOf(start), FirstLast);
+
+        QTest::keyClick(Form->Start5ComboBox, Qt::Key_Up);
+        QCOMPARE(Form->Start5ComboBox->currentText(), QStringLiteral("February"));
+        QCOMPARE(ModeOf(start), DayOfMonth);
+
+        for (QComboBox* c : {Form->Start2ComboBox, Form->Start3ComboBox}) {
+            Form->Start2RadioButton->setChecked(true);
+            QTest::keyClick(c, Qt::Key_Down);
+            QVERIFY2(ModeOf(start) == FirstLast, qPrintable(c->objectName()));
+        }
+        for (QComboBox* c : {Form->Start4ComboBox, Form->Start6ComboBox}) {
+            Form->Start1RadioButton->setChecked(true);
+            QTest::keyClick(c, Qt::Key_Down);
+            QVERIFY2(ModeOf(start) == DayOfMonth, qPrintable(c->objectName()));
+        }
+
+        // The end group's lists have no such handler; only its radio buttons switch it.
+        for (QComboBox* c : {Form->ComboBox1, Form->ComboBox2, Form->ComboBox3}) {
+            QTest::keyClick(c, Qt::Key_Down);
+            QVERIFY2(ModeOf(end) == DayOfMonth, qPrintable(c->objectName()));
+        }
+        QTest::mouseClick(Form->RadioButton1, Qt::LeftButton, {}, QPoint(8, 8));
+        QCOMPARE(ModeOf(end), FirstLast);
+        for (QComboBox* c : {Form->ComboBox4, Form->ComboBox5, Form->ComboBox6}) {
+            QTest::keyClick(c, Qt::Key_Down);
+            QVERIFY2(ModeOf(end) == FirstLast, qPrintable(c->objectName()));
+        }
+        QTest::mouseClick(Form->Start1RadioButton, Qt::LeftButton, {}, QPoint(8, 8));
+        QCOMPARE(ModeOf(start), FirstLast);
+        QTest::mouseClick(Form->Start2RadioButton, Qt::LeftButton, {}, QPoint(8, 8));
+        QCOMPARE(ModeOf(start), DayOfMonth);
+    }
+
+    void selectionsFromCodeDoNotSwitchTheMode() {
+        Form->SetDSTChecked(true);
+        QCOMPARE(ModeOf(StartOf(*Form)), FirstLast);
+        Form->Start4ComboBox->setCurrentIndex(10);
+        Form->Start5ComboBox->setCurrentIndex(5);
+        QCOMPARE(ModeOf(StartOf(*Form)), FirstLast);
+        Form->LoadRule(DefaultDst(Israel));
+        Form->Start1ComboBox->setCurrentIndex(1);
+        QCOMPARE(ModeOf(StartOf(*Form)), DayOfMonth);
+    }
+
+    void enabling() {
+        Show();
+        Form->ClockPageControl->setCurrentWidget(Form->ClockAdjustTabSheet);
+        const QList<QLabel*> labels = {Form->Label3, Form->Label4, Form->Label5,
+                                       Form->Label6, Form->Label7, Form->Label8};
+        const QString initial = PageState(*Form);
+
+        QTest::mouseClick(Form->DSTCheckBox, Qt::LeftButton, {}, QPoint(6, 8));
+        QVERIFY(Form->DSTCheckBox->isChecked());
+        for (QWidget* w : RuleControls(*Form))
+            QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
+        const QString enabled = PageState(*Form);
+
+        QTest::mouseClick(Form->DSTCheckBox, Qt::LeftButton, {}, QPoint(6, 8));
+        QVERIFY(!Form->DSTCheckBox->isChecked());
+        for (QWidget* w : RuleControls(*Form))
+            QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+        QCOMPARE(PageState(*Form), initial);
+
+        QTest::keyClick(Form->DSTCheckBox, Qt::Key_Space);
+        QCOMPARE(PageState(*Form), enabled);
+        for (QLabel* label : labels)
+            QVERIFY2(!label->testAttribute(Qt::WA_Disabled), qPrintable(label->objectName()));
+
+        // Setting the state the box already has runs nothing.
+        Form->ComboBox3->setEnabled(false);
+        Form->SetDSTChecked(true);
+        QVERIFY(!Form->ComboBox3->isEnabled());
+        Form->SetDSTChecked(false);
+        Form->SetDSTChecked(true);
+        QVERIFY(Form->ComboBox3->isEnabled());
+    }
+
+    void rebuildLastMarchHalfPastTwo() {
+        Show();
+        ClickZone(NewYork);
+        QTest::keyClick(Form->Start1ComboBox, Qt::Key_Down); // "Last"
+        QTest::keyClick(Form->Start2ComboBox, Qt::Key_Up);   // "March"
+        QTest::keyClick(Form->Start3ComboBox, Qt::Key_Down); // "02:30 am"
+        QCOMPARE(Texts(StartOf(*Form).FirstRow), QStringList({"Last", "March", "02:30 am"}));
+        const DstInfo rule = Form->RebuildDstInfo(NewYork);
+        QCOMPARE(Hex(rule), QStringLiteral("01 00 FE FF 00 03 02 1E 3C 00 FE FF 00 0A 02 00"));
+        QCOMPARE(Form->RebuildDstInfo(NewYork), rule); // reading changes nothing
+    }
+
+    void rebuildFixedDay() {
+        Show();
+        ClickZone(NewYork);
+        QTest::keyClick(Form->Start4ComboBox, Qt::Key_End); // "31"
+        QTest::keyClick(Form->Start5ComboBox, Qt::Key_Down);
+        QTest::keyClick(Form->Start6ComboBox, Qt::Key_Down);
+        QCOMPARE(Texts(StartOf(*Form).DayRow), QStringList({"31", "April", "12:30 am"}));
+        const DstInfo rule = Form->RebuildDstInfo(NewYork);
+        QCOMPARE(int(rule.Start.Selector), 31);
+        QCOMPARE(int(rule.Start.Day), 30);
+        QCOMPARE(int(rule.Start.Month), 4);
+        QCOMPARE(int(rule.Start.Hour), 0);
+        QCOMPARE(int(rule.Start.Minute), 30);
+        QCOMPARE(rule.End, DefaultDst(NewYork).End);
+
+        // Shown again, the rule comes back as it was chosen.
+        Form->LoadRule(DefaultDst(Cairo));
+        Form->LoadRule(rule);
+        QCOMPARE(Texts(StartOf(*Form).DayRow), QStringList({"31", "April", "12:30 am"}));
+        QCOMPARE(ModeOf(StartOf(*Form)), DayOfMonth);
+    }
+
+    void rebuildFixedDayZoneInFirstLastMode() {
+        Form->LoadRule(DefaultDst(Cairo));
+        Form->Start1RadioButton->setChecked(true);
+        Form->Start2ComboBox->setCurrentIndex(3);
+        const DstInfo rule = Form->RebuildDstInfo(Cairo);
+        QCOMPARE(Hex(rule), QStringLiteral("01 00 FF FF 00 04 00 00 3C 00 01 00 00 0A 00 00"));
+    }
+
+    void sundayOnOrAfterHalvesKeepTheDefault_data() {
+        QTest::addColumn<int>("zone");
+        QTest::addRow("Auckland end") << Auckland;
+        QTest::addRow("Santiago both") << Santiago;
+        QTest::addRow("Rio De Janeiro both") << RioDeJaneiro;
+    }
+
+    void sundayOnOrAfterHalvesKeepTheDefault() {
+        QFETCH(int, zone);
+        Show();
+        ClickZone(zone);
+        for (QRadioButton* r : {Form->Start2RadioButton, Form->RadioButton1}) {
+            QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(8, 8));
+            QVERIFY(r->isChecked());
+        }
+        const DstInfo rule = Form->RebuildDstInfo(zone);
+        const DstInfo defaults = DefaultDst(zone);
+        QCOMPARE(rule.End, defaults.End);
+        if (defaults.Start.Selector == velmora::engine::SundayOnOrAfter)
+            QCOMPARE(rule.Start, defaults.Start);
+        else
+            QCOMPARE(int(rule.Start.Selector), 2); // the day row's initial "2"
+    }
+
+    void rebuildEnabled_data() {
+        QTest::addColumn<int>("zone");
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<QString>("bytes");
+        QTest::addRow("zone with DST, box off: the page's rule, switched off")
+            << NewYork << false << "00 00 FF FF 00 04 02 00 3C 00 FE FF 00 0A 02 00";
+        QTest::addRow("zone without DST, box on: the page's rule")
+            << Bombay << true << "01 00 FF FF 00 04 02 00 3C 00 FE FF 00 0A 02 00";
+        QTest::addRow("zone without DST, box off: the zone's default")
+            << Bombay << false << "00 00 00 00 00 00 00 00 3C 00 00 00 00 00 00 00";
+    }
+
+    void rebuildEnabled() {
+        QFETCH(int, zone);
+        QFETCH(bool, checked);
+        QFETCH(QString, bytes);
+        Form->LoadRule(DefaultDst(NewYork));
+        Form->SetDSTChecked(checked);
+        QCOMPARE(Hex(Form->RebuildDstInfo(zone)), bytes);
+    }
+
+    void rebuildRejectsUnknownZones() {
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, Form->RebuildDstInfo(131));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, Form->RebuildDstInfo(-1));
+    }
+
+    // Every default row comes back from the page, whatever the page held before. The fixed days
+    // of Israel come back in Selector with Day naming the same day as a list item.
+    void loadRuleRoundTrip() {
+        for (const int before : {-1, Israel, Santiago, NewYork}) {
+            if (before >= 0)
+                Form->LoadRule(DefaultDst(before));
+            for (int zone = 0; zone < velmora::engine::ZoneCount; ++zone) {
+                DstInfo expected = DefaultDst(zone);
+                if (zone == Israel) {
+                    expected.Start.Day = 28;
+                    expected.End.Day = 5;
+                }
+                Form->LoadRule(DefaultDst(zone));
+                QVERIFY2(Form->RebuildDstInfo(zone) == expected,
+                         qPrintable(QStringLiteral("zone %1 after %2: %3").arg(zone).arg(before).arg(
+                             Hex(Form->RebuildDstInfo(zone)))));
+            }
+        }
+    }
+
+    void loadRuleShowsNearestItems() {
+        Form->LoadRule(Rule({1, 0, 40, 9, 13, 30, 7}, {60, 0, -5, 0, 0, 0, 0}));
+        QCOMPARE(Texts(StartOf(*Form).DayRow), QStringList({"31", "December", "11:30 pm"}));
+        QCOMPARE(ModeOf(StartOf(*Form)), DayOfMonth);
+        QCOMPARE(ModeOf(EndOf(*Form)), NoMode);
+        Form->LoadRule(Rule({1, 0, -1, 0, 0, 0, 0}, {60, 0, 0, 0, 0, 0, 0}));
+        QCOMPARE(Texts(StartOf(*Form).FirstRow), QStringList({"First", "January", "12:00 am"}));
+        QCOMPARE(Texts(EndOf(*Form).DayRow), QStringList({"1", "January", "12:00 am"}));
+    }
+
+    void disabledRuleLeavesTheGroups() {
+        Form->LoadRule(DefaultDst(Israel));
+        const QString before = PageState(*Form);
+        Form->LoadRule(Rule({0, 0, -1, 0, 4, 2, 0}, {60, 0, -2, 0, 10, 2, 0}));
+        QVERIFY(!Form->DSTCheckBox->isChecked());
+        QCOMPARE(PageState(*Form).section(QLatin1Char(' '), 1, 2), before.section(QLatin1Char(' '), 1, 2));
+    }
+};
+
+QTEST_MAIN(TstClockAdjust)
+#include "tst_clock_adjust.moc"

@@ -1,0 +1,444 @@
+// The Configure Clock dialog: zone list, find, modal results, focus, placement and layout.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config/config_form.h"
+#include "config/win95_color_button.h"
+#include "engine/color.h"
+#include "platform/errors.h"
+#include "platform/metrics.h"
+
+using velmora::TConfigForm;
+
+namespace {
+
+constexpr int Bombay = 85;
+constexpr int Samoa = 3;
+constexpr int SanFrancisco = 11;
+constexpr int NewYork = 26;
+constexpr int Paris = 53;
+constexpr int PacificTime = 10;
+constexpr int Sydney = 118;
+
+// Runs `action` on the open modal dialog once the event loop is running, then returns what
+// ShowModal returned. Closes the dialog as a fallback so a failing check cannot hang the test.
+int RunModal(TConfigForm& form, const std::function<void()>& action) {
+    QTimer::singleShot(0, &form, [&form, action] {
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        action();
+        if (form.isVisible())
+            QTimer::singleShot(2000, &form, [&form] { form.done(-1); });
+    });
+    return form.ShowModal();
+}
+
+QPoint RowCentre(QListWidget* list, int row) {
+    list->scrollToItem(list->item(row));
+    return list->visualItemRect(list->item(row)).center();
+}
+
+} // namespace
+
+class TstConfigForm : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TConfigForm> Form;
+    std::vector<std::string> Errors;
+
+private slots:
+    void init() {
+        Errors.clear();
+        velmora::platform::SetErrorSink(
+            [this](const std::string&, const std::string& text) { Errors.push_back(text); });
+        Form = std::make_unique<TConfigForm>();
+    }
+
+    void cleanup() {
+        Form.reset();
+        velmora::platform::SetErrorSink(nullptr);
+        QVERIFY2(Errors.empty(), Errors.empty() ? "" : Errors.front().c_str());
+    }
+
+    void createdState() {
+        QCOMPARE(Form->windowTitle(), QStringLiteral("Configure Clock"));
+        QCOMPARE(Form->size(), QSize(391, 296));
+        QCOMPARE(Form->minimumSize(), QSize(391, 296));
+        QCOMPARE(Form->maximumSize(), QSize(391, 296));
+        QCOMPARE(Form->font().pixelSize(), velmora::platform::FormFont().pixelSize());
+
+        QCOMPARE(Form->TimeZoneListBox->count(), 131);
+        QCOMPARE(Form->TimeZoneListBox->item(0)->text(), QStringLiteral("(GMT -12:00) Eniwetok"));
+        QCOMPARE(Form->TimeZoneListBox->item(130)->text(), QStringLiteral("(GMT +12:45) Chatham Island"));
+        QCOMPARE(Form->SelectedZone(), Bombay);
+        QCOMPARE(Form->TimeZoneListBox->item(Bombay)->text(), QStringLiteral("(GMT +05:30) Bombay"));
+
+        QCOMPARE(Form->ClockPageControl->count(), 3);
+        QCOMPARE(Form->ClockPageControl->tabText(0), QStringLiteral("Time Zone"));
+        QCOMPARE(Form->ClockPageControl->tabText(1), QStringLiteral("Clock Adjust"));
+        QCOMPARE(Form->ClockPageControl->tabText(2), QStringLiteral("General"));
+        QCOMPARE(Form->ClockPageControl->currentWidget(), Form->TimeZoneTabSheet);
+
+        QVERIFY(Form->OKButton->isDefault());
+        QVERIFY(Form->CancelButton->isEnabled());
+        QCOMPARE(Form->FindEdit->text(), QString());
+        QCOMPARE(Form->CaptionEdit->text(), QStringLiteral("$DATE, ($GMT) $CITY"));
+        QCOMPARE(Form->Label1->buddy(), Form->FindEdit);
+        QCOMPARE(Form->Label2->buddy(), Form->CaptionEdit);
+
+        QCOMPARE(Form->ForeWin95ColorButton->Color(), velmora::engine::clCaptionText);
+        QCOMPARE(Form->ForeWin95ColorButton->toolTip(), QStringLiteral("Foreground Color"));
+        QVERIFY(Form->ForeWin95ColorButton->ColorDlgOptions() ==
+                QList<velmora::TColorDialogOption>{velmora::TColorDialogOption::cdSolidColor});
+        QCOMPARE(Form->ForeWin95ColorButton->ButtonCaption(), QStringLiteral("&More..."));
+        QCOMPARE(Form->BackWin95ColorButton->Color(), velmora::engine::cl3DDkShadow);
+        QCOMPARE(Form->BackWin95ColorButton->toolTip(), QStringLiteral("Background Color"));
+        QVERIFY(Form->BackWin95ColorButton->ColorDlgOptions().isEmpty());
+        QCOMPARE(Form->BackWin95ColorButton->ButtonCaption(), QStringLiteral("&More..."));
+
+        QVERIFY(!Form->Hour24CheckBox->isChecked());
+        QVERIFY(!Form->ShowSecondsCheckBox->isChecked());
+        QCOMPARE(Form->GeneralGroupBox->title(), QStringLiteral("General Settings"));
+        QCOMPARE(Form->Hour24CheckBox->text(), QStringLiteral("24 Hour Clock"));
+        QCOMPARE(Form->ShowSecondsCheckBox->text(), QStringLiteral("Show Seconds"));
+    }
+
+    void layout_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QRect>("rect");
+        const auto row = [](const char* name, const char* parent, int x, int y, int w, int h) {
+            QTest::addRow("%s", name) << QString::fromLatin1(name) << QString::fromLatin1(parent) << QRect(x, y, w, h);
+        };
+        row("ClockPageControl", "ConfigForm", 8, 8, 377, 249);
+        row("OKButton", "ConfigForm", 232, 264, 73, 25);
+        row("CancelButton", "ConfigForm", 312, 264, 73, 25);
+        row("TimeZoneListBox", "TimeZoneTabSheet", 8, 8, 353, 134);
+        row("FindEdit", "TimeZoneTabSheet", 56, 152, 209, 21);
+        row("FindNextButton", "TimeZoneTabSheet", 272, 152, 89, 25);
+        row("CaptionEdit", "TimeZoneTabSheet", 56, 184, 209, 21);
+        row("ForeWin95ColorButton", "TimeZoneTabSheet", 272, 184, 41, 25);
+        row("BackWin95ColorButton", "TimeZoneTabSheet", 320, 184, 41, 25);
+        row("GeneralGroupBox", "GeneralTabSheet", 8, 8, 353, 57);
+        row("Hour24CheckBox", "GeneralGroupBox", 16, 24, 97, 17);
+        row("ShowSecondsCheckBox", "GeneralGroupBox", 176, 24, 97, 17);
+        row("DSTCheckBox", "ClockAdjustTabSheet", 8, 8, 145, 17);
+        row("DSTStartGroupBox", "ClockAdjustTabSheet", 8, 32, 353, 89);
+        row("DSTEndGroupBox", "ClockAdjustTabSheet", 8, 128, 353, 89);
+        for (const char* group : {"DSTStartGroupBox", "DSTEndGroupBox"}) {
+            const bool start = group[3] == 'S';
+            row(start ? "Start1RadioButton" : "RadioButton1", group, 8, 26, 17, 17);
+            row(start ? "Start1ComboBox" : "ComboBox1", group, 32, 24, 49, 21);
+            row(start ? "Start2ComboBox" : "ComboBox2", group, 144, 24, 81, 21);
+            row(start ? "Start3ComboBox" : "ComboBox3", group, 248, 24, 73, 21);
+            row(start ? "Start2RadioButton" : "RadioButton2", group, 8, 58, 17, 17);
+            row(start ? "Start4ComboBox" : "ComboBox4", group, 32, 56, 49, 21);
+            row(start ? "Start5ComboBox" : "ComboBox5", group, 88, 56, 81, 21);
+            row(start ? "Start6ComboBox" : "ComboBox6", group, 192, 56, 73, 21);
+        }
+    }
+
+    void layout() {
+        QFETCH(QString, name);
+        QFETCH(QString, parent);
+        QFETCH(QRect, rect);
+        auto* widget = Form->findChild<QWidget*>(name);
+        QVERIFY(widget);
+        QCOMPARE(widget->parentWidget()->objectName(), parent);
+        QCOMPARE(widget->geometry(), rect);
+    }
+
+    // Labels keep their top-left corner, and their text ends before the next control begins.
+    void labels_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QPoint>("topLeft");
+        QTest::addColumn<int>("freeUpTo");
+        QTest::addRow("Label1") << "Label1" << "&Find:" << QPoint(24, 156) << 56;
+        QTest::addRow("Label2") << "Label2" << "&Caption:" << QPoint(8, 188) << 56;
+        QTest::addRow("Label3") << "Label3" << "Sunday in " << QPoint(88, 28) << 144;
+        QTest::addRow("Label4") << "Label4" << "at" << QPoint(232, 28) << 248;
+        QTest::addRow("Label5") << "Label5" << "at" << QPoint(176, 60) << 192;
+        QTest::addRow("Label6") << "Label6" << "Sunday in " << QPoint(88, 28) << 144;
+        QTest::addRow("Label7") << "Label7" << "at" << QPoint(232, 28) << 248;
+        QTest::addRow("Label8") << "Label8" << "at" << QPoint(176, 60) << 192;
+    }
+
+    void labels() {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(QPoint, topLeft);
+        QFETCH(int, freeUpTo);
+        auto* label = Form->findChild<QLabel*>(name);
+        QVERIFY(label);
+        QCOMPARE(label->text(), text);
+        QCOMPARE(label->pos(), topLeft);
+        const int inkEnd = label->x() + label->fontMetrics().horizontalAdvance(text.trimmed().remove(QLatin1Char('&')));
+        QVERIFY2(inkEnd <= freeUpTo, qPrintable(QString::number(inkEnd)));
+    }
+
+    // The laid-out widths hold every text of the form's font, condensed where it is wider.
+    void textsFit() {
+        for (QComboBox* combo : Form->findChildren<QComboBox*>()) {
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            option.rect = combo->rect();
+            const int room =
+                combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo).width();
+            for (int i = 0; i < combo->count(); ++i) {
+                const int width = combo->fontMetrics().horizontalAdvance(combo->itemText(i));
+                QVERIFY2(width + 2 <= room, qPrintable(combo->objectName() + QLatin1Char(' ') + combo->itemText(i)));
+            }
+        }
+        for (QCheckBox* box : Form->findChildren<QCheckBox*>())
+            QVERIFY2(box->sizeHint().width() <= box->width(), qPrintable(box->objectName()));
+        QCOMPARE(Form->Start1ComboBox->font().family(), Form->font().family());
+        QCOMPARE(Form->Start3ComboBox->font().pixelSize(), Form->font().pixelSize());
+    }
+
+    void tabOrder() {
+        const QList<QWidget*> expected = {
+            Form->ClockPageControl, Form->TimeZoneListBox, Form->FindEdit, Form->FindNextButton, Form->CaptionEdit,
+            Form->ForeWin95ColorButton, Form->BackWin95ColorButton, Form->DSTCheckBox, Form->Start1RadioButton,
+            Form->Start1ComboBox, Form->Start2ComboBox, Form->Start3ComboBox, Form->Start2RadioButton,
+            Form->Start4ComboBox, Form->Start5ComboBox, Form->Start6ComboBox, Form->RadioButton1, Form->ComboBox1,
+            Form->ComboBox2, Form->ComboBox3, Form->RadioButton2, Form->ComboBox4, Form->ComboBox5,
+            Form->ComboBox6, Form->Hour24CheckBox, Form->ShowSecondsCheckBox, Form->OKButton, Form->CancelButton};
+        // One turn of the focus chain from the page control, keeping the controls of the form.
+        QList<QWidget*> chain;
+        QWidget* widget = Form->ClockPageControl;
+        do {
+            if (expected.contains(widget) && !chain.contains(widget))
+                chain << widget;
+            widget = widget->nextInFocusChain();
+        } while (widget != Form->ClockPageControl);
+        QList<QString> names;
+        for (QWidget* w : chain)
+            names << w->objectName();
+        QList<QString> expectedNames;
+        for (QWidget* w : expected)
+            expectedNames << w->objectName();
+        QCOMPARE(names, expectedNames);
+    }
+
+    void find_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("selected");
+        QTest::addRow("first word starting with s") << "s" << Samoa;
+        QTest::addRow("typing on keeps the match") << "sa" << Samoa;
+        QTest::addRow("blanks around the text") << " Paris " << Paris;
+        QTest::addRow("capitals") << "PARIS" << Paris;
+        QTest::addRow("tab and newline trimmed") << "\tparis\n" << Paris;
+        QTest::addRow("parenthesis of the city part") << "(us" << PacificTime;
+        QTest::addRow("word start") << "york" << NewYork;
+        QTest::addRow("inside a word") << "ork" << Bombay;
+        QTest::addRow("offset part gmt") << "gmt" << Bombay;
+        QTest::addRow("offset part +05") << "+05" << Bombay;
+        QTest::addRow("empty") << "" << Bombay;
+        QTest::addRow("blanks only") << "   " << Bombay;
+        // The Kelvin sign lowers to "k" in Unicode, but only A-Z are lowered here.
+        QTest::addRow("only A-Z lowered") << QString::fromUtf8("\u212Aabul") << Bombay;
+        QTest::addRow("ASCII K") << "Kabul" << 80;
+    }
+
+    void find() {
+        QFETCH(QString, text);
+        QFETCH(int, selected);
+        Form->FindEdit->setText(text);
+        QCOMPARE(Form->SelectedZone(), selected);
+    }
+
+    void findAsYouTypeAndFindNext() {
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+        QTest::keyClicks(Form->FindEdit, QStringLiteral("s"));
+        QCOMPARE(Form->SelectedZone(), Samoa);
+        QTest::keyClicks(Form->FindEdit, QStringLiteral("a"));
+        QCOMPARE(Form->SelectedZone(), Samoa);
+        QTest::mouseClick(Form->FindNextButton, Qt::LeftButton);
+        QCOMPARE(Form->SelectedZone(), SanFrancisco);
+        QCOMPARE(Form->TimeZoneListBox->currentRow(), SanFrancisco);
+        QVERIFY(Form->TimeZoneListBox->viewport()->rect().contains(
+            Form->TimeZoneListBox->visualItemRect(Form->TimeZoneListBox->item(SanFrancisco))));
+    }
+
+    void findNextAfterLastMatchKeepsSelection() {
+        Form->FindEdit->setText(QStringLiteral("sydney"));
+        QCOMPARE(Form->SelectedZone(), Sydney);
+        Form->FindNextButtonClick();
+        QCOMPARE(Form->SelectedZone(), Sydney);
+    }
+
+    void findNextWithoutSelectionStartsAtTheTop() {
+        Form->FindEdit->setText(QStringLiteral("samoa"));
+        Form->SelectZone(-1);
+        QCOMPARE(Form->SelectedZone(), -1);
+        Form->FindNextButtonClick();
+        QCOMPARE(Form->SelectedZone(), Samoa);
+    }
+
+    void findDoesNotLoadTheRule() {
+        Form->FindEdit->setText(QStringLiteral("new york"));
+        QCOMPARE(Form->SelectedZone(), NewYork);
+        Form->FindNextButtonClick();
+        Form->FindEdit->setText(QStringLiteral("paris"));
+        QCOMPARE(Form->SelectedZone(), Paris);
+        QVERIFY(!Form->DSTCheckBox->isChecked());
+        QVERIFY(!Form->DSTStartGroupBox->isEnabled());
+        QCOMPARE(Form->Start1ComboBox->currentText(), QStringLiteral("First"));
+    }
+
+    void selectZoneFromCode() {
+        Form->SelectZone(Paris);
+        QCOMPARE(Form->SelectedZone(), Paris);
+        QVERIFY(!Form->DSTCheckBox->isChecked()); // no handler ran
+        Form->SelectZone(-1);
+        QCOMPARE(Form->SelectedZone(), -1);
+        Form->SelectZone(131);
+        QCOMPARE(Form->SelectedZone(), -1);
+    }
+
+    void controlClickKeepsTheSelection() {
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+        QListWidget* list = Form->TimeZoneListBox;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, RowCentre(list, Bombay));
+        QCOMPARE(Form->SelectedZone(), Bombay);
+    }
+
+    void doubleClickConfirms() {
+        QListWidget* list = Form->TimeZoneListBox;
+        // Through the window, so that the press, release and double click arrive as a real pair
+        // of clicks does.
+        const int result = RunModal(*Form, [&] {
+            const QPoint at = list->viewport()->mapTo(Form.get(), RowCentre(list, Paris));
+            QTest::mouseDClick(Form->windowHandle(), Qt::LeftButton, {}, at);
+        });
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(Form->SelectedZone(), Paris);
+        QVERIFY(Form->DSTCheckBox->isChecked()); // the click before the double click loaded Paris
+    }
+
+    void enterConfirmsEscapeCancels_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("result");
+        QTest::addRow("Enter") << int(Qt::Key_Return) << int(QDialog::Accepted);
+        QTest::addRow("Escape") << int(Qt::Key_Escape) << int(QDialog::Rejected);
+    }
+
+    void enterConfirmsEscapeCancels() {
+        QFETCH(int, key);
+        QFETCH(int, result);
+        const int shown = RunModal(*Form, [&] { QTest::keyClick(Form->TimeZoneListBox, Qt::Key(key)); });
+        QCOMPARE(shown, result);
+    }
+
+    void buttons_data() {
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("result");
+        QTest::addRow("OK") << true << int(QDialog::Accepted);
+        QTest::addRow("Cancel") << false << int(QDialog::Rejected);
+    }
+
+    void buttons() {
+        QFETCH(bool, ok);
+        QFETCH(int, result);
+        const int shown =
+            RunModal(*Form, [&] { QTest::mouseClick(ok ? Form->OKButton : Form->CancelButton, Qt::LeftButton); });
+        QCOMPARE(shown, result);
+    }
+
+    void cancelDisabled() {
+        Form->CancelButton->setEnabled(false);
+        bool stillOpen = false;
+        const int result = RunModal(*Form, [&] {
+            QTest::keyClick(Form->TimeZoneListBox, Qt::Key_Escape);
+            QTest::keyClick(Form->CaptionEdit, Qt::Key_Escape);
+            QTest::mouseClick(Form->CancelButton, Qt::LeftButton);
+            stillOpen = Form->isVisible();
+            Form->close(); // the title bar's close box
+        });
+        QVERIFY(stillOpen);
+        QCOMPARE(result, int(QDialog::Rejected));
+    }
+
+    void zoneListHasFocusWhenFirstShown() {
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowActive(Form.get()));
+        QCOMPARE(QApplication::focusWidget(), Form->TimeZoneListBox);
+    }
+
+    void pageChangeMovesFocus_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("focused");
+        QTest::addRow("Clock Adjust") << 1 << "DSTCheckBox";
+        QTest::addRow("General") << 2 << "Hour24CheckBox";
+        QTest::addRow("back to Time Zone") << 0 << "TimeZoneListBox";
+    }
+
+    void pageChangeMovesFocus() {
+        QFETCH(int, page);
+        QFETCH(QString, focused);
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowActive(Form.get()));
+        auto* tabs = Form->ClockPageControl->findChild<QTabBar*>();
+        if (page == 0) {
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+            Form->ShowSecondsCheckBox->setFocus(); // away from the page's first control
+        }
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
+        QCOMPARE(Form->ClockPageControl->currentIndex(), page);
+        QCOMPARE(QApplication::focusWidget()->objectName(), focused);
+    }
+
+    void centredFirstThenWhereItStood() {
+        const QSize screen = velmora::platform::ScreenSize();
+        QPoint first;
+        QCOMPARE(RunModal(*Form, [&] {
+                     first = Form->pos();
+                     Form->move(first + QPoint(-30, 25));
+                     Form->reject();
+                 }),
+                 int(QDialog::Rejected));
+        QCOMPARE(first, QPoint((screen.width() - 391) / 2, (screen.height() - 296) / 2));
+        QPoint second;
+        RunModal(*Form, [&] {
+            second = Form->pos();
+            Form->accept();
+        });
+        QCOMPARE(second, first + QPoint(-30, 25));
+    }
+
+    void stateKeptBetweenShowings() {
+        RunModal(*Form, [&] {
+            QTest::keyClicks(Form->FindEdit, QStringLiteral("paris"));
+            Form->ClockPageControl->setCurrentIndex(2);
+            Form->accept();
+        });
+        RunModal(*Form, [&] { Form->reject(); });
+        QCOMPARE(Form->FindEdit->text(), QStringLiteral("paris"));
+        QCOMPARE(Form->SelectedZone(), Paris);
+        QCOMPARE(Form->ClockPageControl->currentIndex(), 2);
+    }
+};
+
+QTEST_MAIN(TstConfigForm)
+#include "tst_config_form.moc"

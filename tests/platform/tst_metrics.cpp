@@ -1,0 +1,40 @@
+#include <QApplication>
+#include <QFontDatabase>
+#include <QScreen>
+#include <QTest>
+
+#include "platform/metrics.h"
+
+using namespace velmora::platform;
+
+class TestMetrics : public QObject {
+    Q_OBJECT
+
+private slots:
+    void formFontIsElevenPixelsOfAnInstalledFamily();
+    void captionHeightIsSane();
+    void screenSizeIsThePrimaryScreen();
+};
+
+void TestMetrics::formFontIsElevenPixelsOfAnInstalledFamily() {
+    const QFont font = FormFont();
+    QCOMPARE(font.pixelSize(), 11);
+    if (QFontDatabase::families().contains(QStringLiteral("MS Sans Serif"))) {
+        QCOMPARE(font.family(), QStringLiteral("MS Sans Serif"));
+    } else {
+        QCOMPARE(font.family(), QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+    }
+}
+
+void TestMetrics::captionHeightIsSane() {
+    const int height = CaptionHeight();
+    QVERIFY2(height >= 12 && height <= 64, qPrintable(QString::number(height)));
+}
+
+void TestMetrics::screenSizeIsThePrimaryScreen() {
+    QVERIFY(QGuiApplication::primaryScreen() != nullptr);
+    QCOMPARE(ScreenSize(), QGuiApplication::primaryScreen()->geometry().size());
+}
+
+QTEST_MAIN(TestMetrics)
+#include "tst_metrics.moc"

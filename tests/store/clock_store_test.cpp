@@ -1,0 +1,408 @@
+#include "store/clock_store.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/errors.h"
+#include "store/file_registry_backend.h"
+#include "store/memory_registry_backend.h"
+#include "store/registry.h"
+#include "store/registry_text.h"
+#include "store_test_support.h"
+
+namespace velmora::store {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FakeOwner;
+using testing::ReadAll;
+using testing::ThrownMessage;
+using testing::WriteAll;
+
+engine::DstInfo Record(std::initializer_list<std::uint8_t> bytes) {
+    std::uint8_t raw[16] = {};
+    std::copy(bytes.begin(), bytes.end(), raw);
+    engine::DstInfo info;
+    std::memcpy(&info, raw, sizeof info);
+    return info;
+}
+
+const engine::DstInfo LondonRule = Record({1, 0, 0xfe, 0xff, 0, 4, 1, 0, 0x3c, 0, 0xfe, 0xff, 0, 0x0a, 1, 0});
+
+// One stored clock in London, as a save writes it.
+const std::string OneClock = "REGEDIT4\n\n"
+                             "[HKEY_CURRENT_USER\\Software\\Orvanti\\Velmora\\2.4]\n"
+                             "\"Number of Clocks\"=dword:00000001\n"
+                             "\"Hiden\"=dword:00000000\n\n"
+                             "[HKEY_CURRENT_USER\\Software\\Orvanti\\Velmora\\2.4\\Clocks]\n\n"
+                             "[HKEY_CURRENT_USER\\Software\\Orvanti\\Velmora\\2.4\\Clocks\\0]\n"
+                             "\"Clock.Left\"=dword:00000064\n"
+                             "\"Clock.Top\"=dword:00000050\n"
+                             "\"TimeZone\"=dword:0000002c\n"
+                             "\"DST Info\"=hex:01,00,fe,ff,00,04,01,00,3c,00,fe,ff,00,0a,01,00\n"
+                             "\"TimeZoneCaption\"=\"(GMT) London\"\n"
+                             "\"CaptionString\"=\"$DATE, ($GMT) $CITY\"\n"
+                             "\"CaptionString2\"=\"$DATE, (GMT) London\"\n"
+                             "\"Time.Color\"=dword:80000015\n"
+                             "\"Time.Font.Color\"=dword:80000009\n"
+                             "\"GMTString\"=\"GMT\"\n"
+                             "\"DateString\"=\"Monday, 1 June 1998\"\n"
+                             "\"CityString\"=\"London\"\n"
+                             "\"Hour24\"=dword:00000001\n"
+                             "\"ShowSeconds\"=dword:00000000\n\n";
+
+// OneClock with the line of one value replaced ("" removes it).
+std::string WithLine(const std::string& valueName, const std::string& line) {
+    std::string text = OneClock;
+    const std::string start = "\"" + valueName + "\"=";
+    const auto at = text.find(start);
+    EXPECT_NE(at, std::string::npos) << valueName;
+    const auto end = text.find('\n', at);
+    text.replace(at, end - at + 1, line.empty() ? "" : line + "\n");
+    return text;
+}
+
+class ClockStore : public ::testing::Test {
+protected:
+    fs::path File() const { return Temp.Path() / "velmora" / "registry.reg"; }
+    void Store(const std::string& text) { WriteAll(File(), text); }
+    RegistryKey Stored() const { return ParseRegistryText(ReadAll(File())); }
+    // The value as stored, or nothing.
+    std::optional<RegValue> StoredValue(const std::string& key, const std::string& name) {
+        TRegistry reg(Backend);
+        if (!reg.OpenKey(key, false))
+            return std::nullopt;
+        return reg.ReadValue(name);
+    }
+
+    testing::TempFolder Temp;
+    FileRegistryBackend Backend{File().string()};
+    FakeOwner Owner;
+};
+
+// ---- the stored values and their failures ----
+
+struct ReadRow {
+    const char* Name;
+    std::string ValueName;
+    std::string Line;    // replaces the value's line; "" removes it
+    std::string Failure; // "" when the load goes through
+    std::function<void(FakeOwner&)> Check = nullptr;
+};
+
+class StoredValues : public ClockStore, public ::testing::WithParamInterface<ReadRow> {};
+
+TEST_P(StoredValues, LoadAsStoredOrFailWithTheMessage) {
+    const ReadRow& row = GetParam();
+    const std::string text = WithLine(row.ValueName, row.Line);
+    Store(text);
+    EXPECT_EQ(ThrownMessage([&] { LoadClocks(Owner, Backend); }), row.Failure);
+    if (row.Check)
+        row.Check(Owner);
+    EXPECT_EQ(ReadAll(File()), text); // a load writes nothing
+}
+
+void Text(FakeOwner& o, const std::string& expected) { EXPECT_EQ(o.Clock(0).Values.TimeZoneCaption, expected); }
+
+INSTANTIATE_TEST_SUITE_P(
+    FailureTable, StoredValues,
+    ::testing::Values(
+        ReadRow{"AsStored", "CityString", "\"CityString\"=\"London\"", "",
+                [](FakeOwner& o) {
+                    const auto& c = o.Clock(0);
+                    EXPECT_EQ(c.LeftEdge, 100);
+                    EXPECT_EQ(c.TopEdge, 80);
+                    EXPECT_EQ(c.Values.TimeZone, 44);
+                    EXPECT_EQ(c.Values.DstInfo, LondonRule);
+                    EXPECT_EQ(c.Values.TimeZoneCaption, "(GMT) London");
+                    EXPECT_EQ(c.Values.CaptionString, "$DATE, ($GMT) $CITY");
+                    EXPECT_EQ(c.Values.CaptionString2, "$DATE, (GMT) London");
+                    EXPECT_EQ(c.Values.TimeColor, engine::cl3DDkShadow);
+                    EXPECT_EQ(c.Values.TimeFontColor, engine::clCaptionText);
+                    EXPECT_EQ(c.Values.GMTString, "GMT");
+                    EXPECT_EQ(c.Values.DateString, "Monday, 1 June 1998");
+                    EXPECT_EQ(c.Values.CityString, "London");
+                    EXPECT_TRUE(c.Values.Hour24);
+                    EXPECT_FALSE(c.Values.ShowSeconds);
+                }},
+        ReadRow{"CountMissing", "Number of Clocks", "", "Failed to get data for 'Number of Clocks'"},
+        ReadRow{"CountOfFiveBytes", "Number of Clocks", "\"Number of Clocks\"=hex(4):01,00,00,00,00",
+                "Failed to get data for 'Number of Clocks'"},
+        ReadRow{"CountAsText", "Number of Clocks", "\"Number of Clocks\"=\"1\"",
+                "Invalid data type for 'Number of Clocks'"},
+        ReadRow{"CountLowest32BitValue", "Number of Clocks", "\"Number of Clocks\"=dword:80000000", "Integer overflow",
+                [](FakeOwner& o) { EXPECT_TRUE(o.Clocks.empty()); }},
+        ReadRow{"HiddenMissing", "Hiden", "", "Failed to get data for 'Hiden'"},
+        ReadRow{"HiddenAsBinary", "Hiden", "\"Hiden\"=hex:01", "Invalid data type for 'Hiden'"},
+        ReadRow{"LeftAsTwoDigitText", "Clock.Left", "\"Clock.Left\"=\"12\"", "Invalid data type for 'Clock.Left'"},
+        ReadRow{"LeftAsFiveByteText", "Clock.Left", "\"Clock.Left\"=\"1234\"", "Failed to get data for 'Clock.Left'"},
+        ReadRow{"LeftNegative", "Clock.Left", "\"Clock.Left\"=dword:ffffff9c", "",
+                [](FakeOwner& o) { EXPECT_EQ(o.Clock(0).LeftEdge, -100); }},
+        ReadRow{"TopMissingAfterLeftIsPlaced", "Clock.Top", "", "Failed to get data for 'Clock.Top'",
+                [](FakeOwner& o) { EXPECT_EQ(o.Log, (std::vector<std::string>{"CreateClock", "clock0.SetLeft 100"})); }},
+        ReadRow{"DwordOfOneByte", "TimeZone", "\"TimeZone\"=hex(4):2c", "",
+                [](FakeOwner& o) { EXPECT_EQ(o.Clock(0).Values.TimeZone, 44); }},
+        ReadRow{"ColourMissing", "Time.Color", "", "Failed to get data for 'Time.Color'"},
+        ReadRow{"BooleanOtherThanOne", "Hour24", "\"Hour24\"=dword:00000100", "",
+                [](FakeOwner& o) { EXPECT_TRUE(o.Clock(0).Values.Hour24); }},
+        ReadRow{"BooleanAsText", "ShowSeconds", "\"ShowSeconds\"=\"1\"", "Invalid data type for 'ShowSeconds'"},
+        ReadRow{"TextMissing", "CityString", "", "",
+                [](FakeOwner& o) { EXPECT_EQ(o.Clock(0).Values.CityString, ""); }},
+        ReadRow{"TextOfZeroLengthAnyType", "CityString", "\"CityString\"=hex:", "",
+                [](FakeOwner& o) { EXPECT_EQ(o.Clock(0).Values.CityString, ""); }},
+        ReadRow{"TextAsDword", "CityString", "\"CityString\"=dword:00000001", "Invalid data type for 'CityString'"},
+        ReadRow{"TextWithoutNul", "TimeZoneCaption",
+                "\"TimeZoneCaption\"=hex(1):28,47,4d,54,29,20,4c,6f,6e,64,6f,6e", "",
+                [](FakeOwner& o) { Text(o, "(GMT) London"); }},
+        ReadRow{"TextUpToItsFirstNul", "TimeZoneCaption", "\"TimeZoneCaption\"=hex(1):41,00,42,00", "",
+                [](FakeOwner& o) { Text(o, "A"); }},
+        ReadRow{"ExpandableText", "TimeZoneCaption", "\"TimeZoneCaption\"=hex(2):41,42,00", "",
+                [](FakeOwner& o) { Text(o, "AB"); }},
+        ReadRow{"DstMissing", "DST Info", "", "",
+                [](FakeOwner& o) {
+                    EXPECT_EQ(o.Clock(0).Values.DstInfo, engine::DstInfo{});
+                    EXPECT_FALSE(o.PageRule.has_value());
+                }},
+        ReadRow{"DstAsText", "DST Info", "\"DST Info\"=\"x\"", "Invalid data type for 'DST Info'"},
+        ReadRow{"DstAsRegNone", "DST Info",
+                "\"DST Info\"=hex(0):01,00,fe,ff,00,04,01,00,3c,00,fe,ff,00,0a,01,00",
+                "Invalid data type for 'DST Info'"},
+        ReadRow{"DstOfSeventeenBytes", "DST Info",
+                "\"DST Info\"=hex:01,00,fe,ff,00,04,01,00,3c,00,fe,ff,00,0a,01,00,00",
+                "Invalid data type for 'DST Info'"},
+        ReadRow{"DstShortReplacesLeadingBytes", "DST Info", "\"DST Info\"=hex:01,00,ff,ff", "",
+                [](FakeOwner& o) {
+                    EXPECT_EQ(o.Clock(0).Values.DstInfo, Record({1, 0, 0xff, 0xff}));
+                    EXPECT_FALSE(o.PageRule.has_value()); // not well-formed as a whole
+                }}),
+    [](const auto& row) { return std::string(row.param.Name); });
+
+// ---- the steps of a load ----
+
+TEST_F(ClockStore, LoadsOneClockStepByStep) {
+    Store(OneClock);
+    Owner.OnApply = [](testing::FakeClock& c) {
+        // Everything is in place when the settings are applied.
+        EXPECT_EQ(c.Values.CityString, "London");
+        EXPECT_FALSE(c.Values.ShowSeconds);
+    };
+    LoadClocks(Owner, Backend);
+    EXPECT_EQ(Owner.Log, (std::vector<std::string>{"CreateClock", "clock0.SetLeft 100", "clock0.SetTop 80",
+                                                   "clock0.SetTimeColor 80000015", "clock0.SetTimeFontColor 80000009",
+                                                   "LoadStoredRule 44", "clock0.ApplySettings", "clock0.StartClock",
+                                                   "clock0.ShowClock"}));
+    ASSERT_TRUE(Owner.PageRule.has_value());
+    EXPECT_EQ(*Owner.PageRule, LondonRule);
+}
+
+TEST_F(ClockStore, FirstStartMakesOneCentredClockAndWritesNothing) {
+    LoadClocks(Owner, Backend);
+    EXPECT_EQ(Owner.Log, (std::vector<std::string>{"CreateClock", "clock0.InitNewClock", "clock0.CentreOnScreen",
+                                                   "clock0.ShowClock"}));
+    EXPECT_EQ(Owner.Clock(0).Values.TimeZone, 85);
+    EXPECT_FALSE(fs::exists(File().parent_path()));
+}
+
+TEST_F(ClockStore, HiddenSetIsCreatedAndRunningButNotShown) {
+    Store(WithLine("Hiden", "\"Hiden\"=dword:00000001"));
+    LoadClocks(Owner, Backend);
+    EXPECT_TRUE(Owner.Hidden);
+    EXPECT_EQ(Owner.Log.front(), "SetClocksHidden true");
+    ASSERT_EQ(Owner.Clocks.size(), 1u);
+    EXPECT_TRUE(Owner.Clock(0).Started);
+    EXPECT_FALSE(Owner.Clock(0).Shown);
+}
+
+TEST_F(ClockStore, NegativeOrZeroCountLoadsNoClockAndTheNextSaveWritesZero) {
+    for (const char* count : {"00000000", "fffffffb", "80000001"}) {
+        SCOPED_TRACE(count);
+        Store(WithLine("Number of Clocks", std::string("\"Number of Clocks\"=dword:") + count));
+        FakeOwner owner;
+        LoadClocks(owner, Backend);
+        EXPECT_TRUE(owner.Log.empty());
+        SaveClocks(owner, Backend);
+        EXPECT_EQ(StoredValue("\\Software\\Orvanti\\Velmora\\2.4", "Number of Clocks"),
+                  (RegValue{RegDword, {0, 0, 0, 0}}));
+    }
+}
+
+TEST_F(ClockStore, MissingClockKeyFailsAtClockLeft) {
+    // Clock 1 has no key: the reads go to no key at all.
+    std::string text = WithLine("Number of Clocks", "\"Number of Clocks\"=dword:00000002");
+    Store(text);
+    EXPECT_EQ(ThrownMessage([&] { LoadClocks(Owner, Backend); }), "Failed to get data for 'Clock.Left'");
+    ASSERT_EQ(Owner.Clocks.size(), 2u);
+    EXPECT_TRUE(Owner.Clock(0).Shown);
+
+    // Clock 0 has no key: the reads go to the clocks key, which holds no such value.
+    text.replace(text.find("Clocks\\0]"), 9, "Clocks\\7]");
+    Store(text);
+    FakeOwner owner;
+    EXPECT_EQ(ThrownMessage([&] { LoadClocks(owner, Backend); }), "Failed to get data for 'Clock.Left'");
+}
+
+TEST_F(ClockStore, ApplySettingsFailurePropagatesUnchanged) {
+    Store(OneClock);
+    Owner.OnApply = [](testing::FakeClock&) { throw engine::ZoneOffsetError("bad offset in '(GMT +x) Nowhere'"); };
+    EXPECT_THROW(LoadClocks(Owner, Backend), engine::ZoneOffsetError);
+}
+
+// ---- the clock's own daylight-saving rule ----
+
+struct RuleRow {
+    const char* Name;
+    std::string DstLine;
+    bool Restored;
+};
+
+class StoredRule : public ClockStore, public ::testing::WithParamInterface<RuleRow> {};
+
+TEST_P(StoredRule, WellFormedRecordLoadsThePageOtherwiseTheZoneDefault) {
+    Store(WithLine("DST Info", GetParam().DstLine));
+    LoadClocks(Owner, Backend);
+    const auto& log = Owner.Log;
+    const std::string expected = GetParam().Restored ? "LoadStoredRule 44" : "LoadZoneRule 44";
+    EXPECT_NE(std::find(log.begin(), log.end(), expected), log.end());
+    EXPECT_EQ(Owner.PageRule.has_value(), GetParam().Restored);
+    if (GetParam().Restored) {
+        EXPECT_EQ(*Owner.PageRule, Owner.Clock(0).Values.DstInfo);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, StoredRule,
+    ::testing::Values(
+        RuleRow{"OwnRuleEnabled", "\"DST Info\"=hex:01,00,ff,ff,00,03,02,00,3c,00,fe,ff,00,0b,17,00", true},
+        RuleRow{"OwnRuleSwitchedOff", "\"DST Info\"=hex:00,00,fe,ff,00,04,01,00,3c,00,fe,ff,00,0a,01,00", true},
+        RuleRow{"Missing", "", false},
+        RuleRow{"NeverApplied", "\"DST Info\"=hex:00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00", false},
+        RuleRow{"LeadByteTwo", "\"DST Info\"=hex:02,00,fe,ff,00,04,01,00,3c,00,fe,ff,00,0a,01,00", false},
+        RuleRow{"StartMonthThirteen", "\"DST Info\"=hex:01,00,fe,ff,00,0d,01,00,3c,00,fe,ff,00,0a,01,00", false},
+        RuleRow{"EndMonthZero", "\"DST Info\"=hex:01,00,fe,ff,00,04,01,00,3c,00,fe,ff,00,00,01,00", false},
+        RuleRow{"StartHour24", "\"DST Info\"=hex:01,00,fe,ff,00,04,18,00,3c,00,fe,ff,00,0a,01,00", false},
+        RuleRow{"EndHour24", "\"DST Info\"=hex:01,00,fe,ff,00,04,01,00,3c,00,fe,ff,00,0a,18,00", false},
+        RuleRow{"ShortRecord", "\"DST Info\"=hex:01,00,fe,ff,00,04,01,00", false}),
+    [](const auto& row) { return std::string(row.param.Name); });
+
+// ---- saving ----
+
+testing::FakeClock& AddLondon(FakeOwner& owner, std::int32_t left) {
+    testing::FakeClock& c = owner.AddClock(left, -20, 44);
+    c.Values.DstInfo = LondonRule;
+    c.Values.TimeZoneCaption = "(GMT) London";
+    c.Values.CityString = "Łódź – 東京 \"quoted\" \\";
+    c.Values.TimeColor = engine::RgbColor(0x12, 0x34, 0x56);
+    c.Values.TimeFontColor = engine::clWindowText;
+    c.Values.ShowSeconds = true;
+    return c;
+}
+
+TEST_F(ClockStore, SavedClocksLoadBackTheSame) {
+    FakeOwner saved;
+    AddLondon(saved, -300);
+    AddLondon(saved, 640).Values.Hour24 = true;
+    saved.Hidden = true;
+    SaveClocks(saved, Backend);
+    EXPECT_EQ(fs::status(File()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+
+    LoadClocks(Owner, Backend);
+    ASSERT_EQ(Owner.Clocks.size(), 2u);
+    EXPECT_TRUE(Owner.Hidden);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto& a = saved.Clock(i);
+        const auto& b = Owner.Clock(i);
+        EXPECT_EQ(b.LeftEdge, a.LeftEdge);
+        EXPECT_EQ(b.TopEdge, -20);
+        EXPECT_EQ(b.Values.DstInfo, a.Values.DstInfo);
+        EXPECT_EQ(b.Values.CityString, a.Values.CityString);
+        EXPECT_EQ(b.Values.TimeColor, a.Values.TimeColor);
+        EXPECT_EQ(b.Values.TimeFontColor, a.Values.TimeFontColor);
+        EXPECT_EQ(b.Values.Hour24, a.Values.Hour24);
+        EXPECT_EQ(b.Values.ShowSeconds, a.Values.ShowSeconds);
+    }
+}
+
+TEST_F(ClockStore, SaveWritesTheFourteenValuesInOrder) {
+    AddLondon(Owner, 1);
+    SaveClocks(Owner, Backend);
+    const RegistryKey tree = Stored();
+    const RegistryKey* clock = tree.FindSubKey("Software")->FindSubKey("Orvanti")->FindSubKey("Velmora")
+                                   ->FindSubKey("2.4")->FindSubKey("Clocks")->FindSubKey("0");
+    ASSERT_NE(clock, nullptr);
+    std::vector<std::string> names;
+    for (const auto& v : clock->Values())
+        names.push_back(v.Name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Clock.Left", "Clock.Top", "TimeZone", "DST Info", "TimeZoneCaption",
+                                               "CaptionString", "CaptionString2", "Time.Color", "Time.Font.Color",
+                                               "GMTString", "DateString", "CityString", "Hour24", "ShowSeconds"}));
+    EXPECT_EQ(*clock->FindValue("Time.Color"), (RegValue{RegDword, {0x12, 0x34, 0x56, 0}}));
+    EXPECT_EQ(*clock->FindValue("Hour24"), (RegValue{RegDword, {0, 0, 0, 0}}));
+    EXPECT_EQ(*clock->FindValue("ShowSeconds"), (RegValue{RegDword, {1, 0, 0, 0}}));
+    EXPECT_EQ(*clock->FindValue("GMTString"), (RegValue{RegSz, {0}}));
+}
+
+TEST_F(ClockStore, FiveSavedThenTwoClosedLeavesTheSurplusKeys) {
+    for (int i = 0; i < 5; ++i)
+        Owner.AddClock(100 * i, 0, 44);
+    SaveClocks(Owner, Backend);
+    Owner.CloseClock(3);
+    Owner.CloseClock(1);
+    SaveClocks(Owner, Backend);
+
+    const std::string clocks = "\\Software\\Orvanti\\Velmora\\2.4\\Clocks\\";
+    EXPECT_EQ(StoredValue("\\Software\\Orvanti\\Velmora\\2.4", "Number of Clocks"),
+              (RegValue{RegDword, {3, 0, 0, 0}}));
+    const std::int32_t expectedLeft[] = {0, 200, 400, 300, 400};
+    for (int n = 0; n < 5; ++n) {
+        TRegistry reg(Backend);
+        ASSERT_TRUE(reg.OpenKey(clocks + std::to_string(n), false)) << n;
+        EXPECT_EQ(reg.ReadInteger("Clock.Left"), expectedLeft[n]) << n;
+    }
+    FakeOwner loaded;
+    LoadClocks(loaded, Backend);
+    ASSERT_EQ(loaded.Clocks.size(), 3u);
+    EXPECT_EQ(loaded.Clock(2).LeftEdge, 400);
+}
+
+TEST_F(ClockStore, SaveKeepsValuesItDoesNotWrite) {
+    Store(WithLine("ShowSeconds", "\"ShowSeconds\"=dword:00000000\n\"ClockAdjust\"=dword:00000000"));
+    LoadClocks(Owner, Backend);
+    SaveClocks(Owner, Backend);
+    EXPECT_EQ(StoredValue("\\Software\\Orvanti\\Velmora\\2.4\\Clocks\\0", "ClockAdjust"),
+              (RegValue{RegDword, {0, 0, 0, 0}}));
+}
+
+struct SaveFailureRow {
+    const char* Name;
+    std::string RefusedKey; // the key that cannot be created
+    std::string Failure;
+    bool FirstClockWritten;
+};
+
+class SaveFailure : public ::testing::TestWithParam<SaveFailureRow> {};
+
+TEST_P(SaveFailure, KeyThatCannotBeCreatedFailsAtTheFirstWriteWithoutAKey) {
+    const SaveFailureRow& row = GetParam();
+    MemoryRegistryBackend memory;
+    testing::RefusingBackend backend(memory, [&](std::string_view path) { return path == row.RefusedKey; });
+    FakeOwner owner;
+    owner.AddClock(1, 2, 3);
+    owner.AddClock(4, 5, 6);
+    EXPECT_EQ(ThrownMessage([&] { SaveClocks(owner, backend); }), row.Failure);
+    TRegistry reg(memory);
+    // What was written before the failure stays written.
+    EXPECT_EQ(reg.OpenKey("\\Software\\Orvanti\\Velmora\\2.4\\Clocks\\0", false), row.FirstClockWritten);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SaveFailure,
+    ::testing::Values(
+        SaveFailureRow{"VersionKey", "Software\\Orvanti\\Velmora\\2.4", "Failed to set data for 'Number of Clocks'",
+                       false},
+        SaveFailureRow{"SecondClockKey", "Software\\Orvanti\\Velmora\\2.4\\Clocks\\1",
+                       "Failed to set data for 'Clock.Left'", true}),
+    [](const auto& row) { return std::string(row.param.Name); });
+
+} // namespace
+} // namespace velmora::store

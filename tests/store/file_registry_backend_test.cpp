@@ -1,0 +1,232 @@
+#include "store/file_registry_backend.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "store/clock_store.h"
+#include "store/registry.h"
+#include "store/registry_key.h"
+#include "store_test_support.h"
+
+namespace velmora::store {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadAll;
+using testing::ThrownMessage;
+using testing::WriteAll;
+
+class SettingsFile : public ::testing::Test {
+protected:
+    fs::path Folder() const { return Temp.Path() / "config" / "velmora"; }
+    fs::path File() const { return Folder() / "registry.reg"; }
+    std::vector<std::string> FolderEntries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(Folder()))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    testing::TempFolder Temp;
+    FileRegistryBackend Backend{File().string()};
+};
+
+constexpr std::string_view OldText = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Orvanti]\n\"Old\"=dword:00000001\n\n";
+
+TEST_F(SettingsFile, EveryValueTypeRoundTripsThroughTheFile) {
+    const std::vector<NamedValue> values{
+        {"Text", {RegSz, testing::Bytes(std::string_view("Zürich – 東京\0", 20))}},
+        {"TextWithoutNul", {RegSz, testing::Bytes("(GMT) London")}},
+        {"Expand", {RegExpandSz, testing::Bytes(std::string_view("%HOME%\0", 7))}},
+        {"Dword", {RegDword, {0x15, 0, 0, 0x80}}},
+        {"Binary", {RegBinary, {1, 0, 0xfe, 0xff, 0, 4, 1, 0, 0x3c, 0, 0xfe, 0xff, 0, 0x0a, 1, 0}}},
+        {"None", {RegNone, {}}},
+        {"Qword", {11, {1, 2, 3, 4, 5, 6, 7, 8}}},
+        {"", {RegSz, {0}}},
+    };
+    {
+        TRegistry reg(Backend);
+        ASSERT_TRUE(reg.OpenKey("\\Software\\Orvanti\\Values", true));
+        for (const auto& v : values)
+            reg.WriteValue(v.Name, v.Value);
+        reg.Release();
+    }
+    TRegistry reg(Backend);
+    ASSERT_TRUE(reg.OpenKey("\\software\\ORVANTI\\values", false));
+    EXPECT_EQ(reg.GetValueNames().size(), values.size());
+    for (const auto& v : values)
+        EXPECT_EQ(reg.ReadValue(v.Name), v.Value) << v.Name;
+}
+
+TEST_F(SettingsFile, ReadingOnlyCreatesNoFileOrFolder) {
+    TRegistry reg(Backend);
+    EXPECT_FALSE(reg.OpenKey("\\Software\\Orvanti\\Velmora\\2.4", false));
+    reg.Release();
+    EXPECT_FALSE(fs::exists(Temp.Path() / "config"));
+}
+
+TEST_F(SettingsFile, ReadingOnlyLeavesTheFileUntouched) {
+    WriteAll(File(), std::string(OldText));
+    struct stat before {};
+    ASSERT_EQ(::stat(File().c_str(), &before), 0);
+    TRegistry reg(Backend);
+    EXPECT_TRUE(reg.OpenKey("\\Software\\Orvanti", false));
+    EXPECT_EQ(reg.ReadInteger("Old"), 1);
+    reg.Release();
+    struct stat after {};
+    ASSERT_EQ(::stat(File().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(ReadAll(File()), OldText);
+}
+
+TEST_F(SettingsFile, CreatesFolderAndFilePrivateWhateverTheUmask) {
+    const mode_t oldMask = ::umask(0);
+    {
+        TRegistry reg(Backend);
+        reg.OpenKey("\\Software", true);
+        reg.WriteInteger("X", 1);
+        reg.Release();
+    }
+    ::umask(0077 ^ 0777); // a mask that would leave owner without rights
+    {
+        TRegistry reg(Backend);
+        reg.OpenKey("\\Software", true);
+        reg.WriteInteger("X", 2);
+        reg.Release();
+    }
+    ::umask(oldMask);
+    EXPECT_EQ(fs::status(Temp.Path() / "config").permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(Folder()).permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(File()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"registry.reg"});
+}
+
+TEST_F(SettingsFile, CorruptFileFailsNamingFileAndLineAndStaysByteIdentical) {
+    const std::string corrupt = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Orvanti\\Velmora\\2.4]\r\n"
+                                "\"Number of Clocks\"=dword:00000001\r\n\"Hiden\"=dword:0000000\x01\r\n";
+    WriteAll(File(), corrupt);
+    const std::string expected = "Cannot read the settings file '" + File().string() + "': line 5: ";
+
+    EXPECT_EQ(ThrownMessage([&] { TRegistry reg(Backend); }).substr(0, expected.size()), expected);
+    testing::FakeOwner owner;
+    EXPECT_EQ(ThrownMessage([&] { LoadClocks(owner, Backend); }).substr(0, expected.size()), expected);
+    EXPECT_TRUE(owner.Log.empty());
+    owner.AddClock(10, 20, 44);
+    EXPECT_EQ(ThrownMessage([&] { SaveClocks(owner, Backend); }).substr(0, expected.size()), expected);
+
+    EXPECT_EQ(ReadAll(File()), corrupt);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"registry.reg"});
+}
+
+TEST_F(SettingsFile, UnreadableFileFailsNamingIt) {
+    fs::create_directories(File()); // a folder where the file should be
+    EXPECT_EQ(ThrownMessage([&] { TRegistry reg(Backend); }),
+              "Cannot read the settings file '" + File().string() + "': not a regular file");
+}
+
+TEST_F(SettingsFile, SaveInterruptedBeforeTheRenameLeavesTheOldFile) {
+    WriteAll(File(), std::string(OldText));
+    std::string seenTemp;
+    Backend.SetBeforeReplace([&](const std::string& temp) {
+        seenTemp = temp;
+        EXPECT_EQ(fs::path(temp).parent_path(), Folder());
+        EXPECT_NE(ReadAll(temp).find("\"New\"=dword:00000002"), std::string::npos); // complete on disk
+        throw std::runtime_error("power cut");
+    });
+    TRegistry reg(Backend);
+    reg.OpenKey("\\Software\\Orvanti", false);
+    reg.WriteInteger("New", 2);
+    EXPECT_EQ(ThrownMessage([&] { reg.Release(); }), "power cut");
+
+    EXPECT_FALSE(seenTemp.empty());
+    EXPECT_EQ(ReadAll(File()), OldText);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"registry.reg"});
+}
+
+TEST_F(SettingsFile, CrashBeforeTheRenameLeavesTheOldFileReadable) {
+    WriteAll(File(), std::string(OldText));
+    Backend.SetBeforeReplace([](const std::string&) { ::_exit(3); });
+    EXPECT_EXIT(
+        {
+            TRegistry reg(Backend);
+            reg.OpenKey("\\Software\\Orvanti", false);
+            reg.WriteInteger("New", 2);
+            reg.Release();
+        },
+        ::testing::ExitedWithCode(3), "");
+    Backend.SetBeforeReplace(nullptr);
+
+    EXPECT_EQ(ReadAll(File()), OldText);
+    EXPECT_EQ(FolderEntries().size(), 2u); // the stray temporary file
+    TRegistry reg(Backend); // is no obstacle
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Orvanti", false));
+    EXPECT_FALSE(reg.ValueExists("New"));
+    reg.WriteInteger("New", 3);
+    reg.Release();
+    EXPECT_NE(ReadAll(File()).find("\"New\"=dword:00000003"), std::string::npos);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"registry.reg"}); // and is cleared by the next save
+}
+
+TEST_F(SettingsFile, OneSessionAtATimeWithinTheProcess) {
+    TRegistry first(Backend);
+    EXPECT_THROW(TRegistry second(Backend), std::logic_error);
+    first.Release();
+    EXPECT_NO_THROW(TRegistry third(Backend));
+}
+
+TEST_F(SettingsFile, AnotherCopyHoldingTheLockMakesTheSessionWaitThenFail) {
+    fs::create_directories(Folder());
+    const int other = ::open(Folder().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    Backend.SetLockTimeout(std::chrono::milliseconds(50));
+    EXPECT_EQ(ThrownMessage([&] { TRegistry reg(Backend); }),
+              "The settings folder '" + Folder().string() + "' is locked by another running copy of the program");
+    ::close(other);
+    EXPECT_EQ(ThrownMessage([&] { TRegistry reg(Backend); }), "");
+}
+
+TEST_F(SettingsFile, WriteFailureIsReportedAndTheOldFileStays) {
+    WriteAll(File(), std::string(OldText));
+    TRegistry reg(Backend);
+    reg.OpenKey("\\Software\\Orvanti", false);
+    reg.WriteInteger("New", 2);
+    // The folder is taken away while the session runs, and a file stands in its place.
+    const fs::path moved = Temp.Path() / "moved";
+    fs::rename(Folder(), moved);
+    WriteAll(Folder(), "not a folder");
+    const std::string message = ThrownMessage([&] { reg.Release(); });
+    EXPECT_EQ(message.rfind("Cannot write the settings file '" + File().string() + "': ", 0), 0u) << message;
+    EXPECT_EQ(ReadAll(moved / "registry.reg"), OldText);
+    EXPECT_EQ(ReadAll(Folder()), "not a folder");
+}
+
+struct PathRow {
+    const char* Name;
+    const char* XdgConfigHome;
+    const char* Home;
+    std::string Expected;
+};
+
+class SettingsFilePath : public ::testing::TestWithParam<PathRow> {};
+
+TEST_P(SettingsFilePath, FollowsXdgConfigHomeThenHome) {
+    const PathRow& row = GetParam();
+    EXPECT_EQ(RegistryFilePathFor(row.XdgConfigHome, row.Home), row.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SettingsFilePath,
+    ::testing::Values(PathRow{"XdgSet", "/x/cfg", "/home/u", "/x/cfg/velmora/registry.reg"},
+                      PathRow{"XdgWithTrailingSlash", "/x/cfg/", "/home/u", "/x/cfg/velmora/registry.reg"},
+                      PathRow{"XdgUnset", nullptr, "/home/u", "/home/u/.config/velmora/registry.reg"},
+                      PathRow{"XdgEmpty", "", "/home/u", "/home/u/.config/velmora/registry.reg"},
+                      PathRow{"XdgRelativeIsIgnored", "cfg", "/home/u", "/home/u/.config/velmora/registry.reg"},
+                      PathRow{"NeitherSet", nullptr, nullptr, ""}, PathRow{"HomeEmpty", "", "", ""}),
+    [](const auto& row) { return std::string(row.param.Name); });
+
+} // namespace
+} // namespace velmora::store
