@@ -64,6 +64,7 @@ void DeriveOffsets(ClockSettings& settings) {
     const ZoneOffset offset = ParseZoneOffset(settings.TimeZoneCaption);
     settings.OffsetHours = offset.Hours;
     settings.OffsetMinutes = offset.Minutes;
+    settings.OffsetsDerived = true;
 }
 
 } // namespace velmora::engine

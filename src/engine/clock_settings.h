@@ -27,6 +27,9 @@ struct ClockSettings {
     // zone's own minutes: the machine's bias comes with each clock reading (see ZoneNow).
     std::int32_t OffsetHours = 0;
     std::int32_t OffsetMinutes = 0;
+    // Set by DeriveOffsets. Until then the clock shows the machine's local time unchanged: the
+    // reading's bias is not applied either.
+    bool OffsetsDerived = false;
 };
 
 inline constexpr std::string_view DefaultCaptionTemplate = "$DATE, ($GMT) $CITY";

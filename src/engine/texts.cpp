@@ -21,7 +21,7 @@ const std::array<int, 12> MonthDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 3
 
 namespace {
 
-enum class Macro { None, Day, Date, Month, ShortMonth, Weekday, ShortWeekday, Year, ShortYear };
+enum class Macro { Day, Date, Month, ShortMonth, Weekday, ShortWeekday, Year, ShortYear };
 
 struct MacroName {
     std::string_view Name; // without the leading "$"
@@ -96,7 +96,6 @@ std::string ExpandCaption(std::string_view captionString2, const ZoneDateTime& t
 
     std::string line;
     line.reserve(captionString2.size() + 32);
-    bool dateStored = false;
     std::size_t copied = 0; // captionString2[0, copied) is done
     while (dollar != std::string_view::npos) {
         line.append(captionString2.substr(copied, dollar - copied));
@@ -112,10 +111,7 @@ std::string ExpandCaption(std::string_view captionString2, const ZoneDateTime& t
             case Macro::Date: {
                 const std::size_t dateStart = line.size();
                 AppendDateText(line, t);
-                if (!dateStored) {
-                    dateString.assign(line, dateStart); // reuses the buffer it already has
-                    dateStored = true;
-                }
+                dateString.assign(line, dateStart); // reuses the buffer it already has
                 break;
             }
             case Macro::Month:
@@ -135,8 +131,6 @@ std::string ExpandCaption(std::string_view captionString2, const ZoneDateTime& t
                 break;
             case Macro::ShortYear:
                 AppendTwoDigits(line, t.Year % 100);
-                break;
-            case Macro::None:
                 break;
             }
             copied = dollar + 1 + macro->Name.size();

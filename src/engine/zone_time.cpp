@@ -74,9 +74,10 @@ ZoneDateTime ZoneNow(const ClockSettings& settings, const ClockReading& reading)
     t.Day = reading.Day;
     t.Weekday = reading.Weekday;
     // Local time + bias = UTC; + the zone's offset = the zone's standard time. Milliseconds are
-    // dropped.
+    // dropped. Settings never applied show the local time unchanged.
+    const std::int64_t bias = settings.OffsetsDerived ? reading.BiasMinutes : 0;
     Carry(t, std::int64_t{reading.Hour} + settings.OffsetHours,
-          std::int64_t{reading.Minute} + settings.OffsetMinutes + reading.BiasMinutes, reading.Second);
+          std::int64_t{reading.Minute} + settings.OffsetMinutes + bias, reading.Second);
     ApplyDaylightSaving(settings.DstInfo, t);
     NormaliseDateTime(t);
     return t;

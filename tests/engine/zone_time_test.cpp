@@ -238,8 +238,12 @@ TEST(ZoneNowBiasTest, EachReadingBringsItsOwnBias) {
     EXPECT_EQ(bombay.OffsetMinutes, before.OffsetMinutes);
 }
 
-TEST(ZoneNowBiasTest, UnappliedSettingsShowUtc) {
-    const ClockSettings fresh; // offsets 0, rule all zero
+TEST(ZoneNowBiasTest, UnappliedSettingsShowLocalTime) {
+    ClockSettings fresh; // offsets never derived, rule all zero
+    EXPECT_EQ(ZoneNow(fresh, ReadingOf(At(1998, 6, 5, 12, 0, 0), -330)), At(1998, 6, 5, 12, 0, 0));
+    // Once derived (a GMT caption), the same reading converts to UTC.
+    fresh.TimeZoneCaption = "(GMT) London";
+    DeriveOffsets(fresh);
     EXPECT_EQ(ZoneNow(fresh, ReadingOf(At(1998, 6, 5, 12, 0, 0), -330)), At(1998, 6, 5, 6, 30, 0));
 }
 
