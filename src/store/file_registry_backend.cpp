@@ -62,7 +62,9 @@ private:
     int Fd = -1;
 };
 
-std::string ErrnoText(int error) { return std::strerror(error); }
+std::string ErrnoText(int error) {
+    return std::strerror(error);
+}
 
 std::string ParentFolder(const std::string& path) {
     const auto cut = path.rfind('/');
@@ -71,7 +73,9 @@ std::string ParentFolder(const std::string& path) {
     return cut == 0 ? "/" : path.substr(0, cut);
 }
 
-bool IsAbsolute(const char* path) { return path != nullptr && path[0] == '/'; }
+bool IsAbsolute(const char* path) {
+    return path != nullptr && path[0] == '/';
+}
 
 // Creates the folder and any missing folders above it, each with mode 0700.
 void MakeFolders(const std::string& folder, const std::string& filePath) {
@@ -126,7 +130,8 @@ UniqueFd LockFolder(const std::string& folder, std::chrono::milliseconds timeout
         if (errno != EWOULDBLOCK)
             throw RegistryError("Cannot lock the settings folder '" + folder + "': " + ErrnoText(errno));
         if (std::chrono::steady_clock::now() >= deadline)
-            throw RegistryError("The settings folder '" + folder + "' is locked by another running copy of the program");
+            throw RegistryError("The settings folder '" + folder +
+                                "' is locked by another running copy of the program");
         std::this_thread::sleep_for(LockPollInterval);
     }
     return fd;
@@ -231,7 +236,8 @@ private:
     UniqueFd FolderLock;
 };
 
-FileRegistryBackend::FileRegistryBackend(std::string filePath) : Path(std::move(filePath)), Folder(ParentFolder(Path)) {}
+FileRegistryBackend::FileRegistryBackend(std::string filePath)
+    : Path(std::move(filePath)), Folder(ParentFolder(Path)) {}
 
 std::unique_ptr<RegistrySession> FileRegistryBackend::OpenSession() {
     // A second session in the same process would wait for its own lock.

@@ -23,6 +23,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<RegistrySession> MemoryRegistryBackend::OpenSession() { return std::make_unique<MemorySession>(Stored); }
+std::unique_ptr<RegistrySession> MemoryRegistryBackend::OpenSession() {
+    return std::make_unique<MemorySession>(Stored);
+}
 
 } // namespace velmora::store

@@ -70,11 +70,17 @@ bool TRegistry::OpenKey(std::string_view key, bool canCreate) {
     return ok;
 }
 
-void TRegistry::CloseKey() { Current.reset(); }
+void TRegistry::CloseKey() {
+    Current.reset();
+}
 
-bool TRegistry::KeyExists(std::string_view key) { return Use().KeyExists(Resolve(key)); }
+bool TRegistry::KeyExists(std::string_view key) {
+    return Use().KeyExists(Resolve(key));
+}
 
-bool TRegistry::DeleteKey(std::string_view key) { return Use().DeleteKey(Resolve(key)); }
+bool TRegistry::DeleteKey(std::string_view key) {
+    return Use().DeleteKey(Resolve(key));
+}
 
 void TRegistry::MoveKey(std::string_view oldKey, std::string_view newKey, bool deleteOld) {
     RegistrySession& session = Use();
@@ -129,7 +135,9 @@ std::vector<std::string> TRegistry::GetValueNames() {
     return Current ? Use().ValueNames(*Current) : std::vector<std::string>();
 }
 
-bool TRegistry::ValueExists(std::string_view name) { return ReadValue(name).has_value(); }
+bool TRegistry::ValueExists(std::string_view name) {
+    return ReadValue(name).has_value();
+}
 
 std::optional<RegValue> TRegistry::ReadValue(std::string_view name) {
     RegistrySession& session = Use();
@@ -150,7 +158,9 @@ std::int32_t TRegistry::ReadInteger(std::string_view name) {
     return static_cast<std::int32_t>(n);
 }
 
-bool TRegistry::ReadBool(std::string_view name) { return ReadInteger(name) != 0; }
+bool TRegistry::ReadBool(std::string_view name) {
+    return ReadInteger(name) != 0;
+}
 
 std::string TRegistry::ReadString(std::string_view name) {
     const auto value = ReadValue(name);
@@ -181,11 +191,13 @@ void TRegistry::WriteValue(std::string_view name, const RegValue& value) {
 void TRegistry::WriteInteger(std::string_view name, std::int32_t value) {
     const auto n = static_cast<std::uint32_t>(value);
     WriteValue(name, {RegDword,
-                      {static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n >> 16),
-                       static_cast<std::uint8_t>(n >> 24)}});
+                      {static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8),
+                       static_cast<std::uint8_t>(n >> 16), static_cast<std::uint8_t>(n >> 24)}});
 }
 
-void TRegistry::WriteBool(std::string_view name, bool value) { WriteInteger(name, value ? 1 : 0); }
+void TRegistry::WriteBool(std::string_view name, bool value) {
+    WriteInteger(name, value ? 1 : 0);
+}
 
 void TRegistry::WriteString(std::string_view name, std::string_view text) {
     text = text.substr(0, text.find('\0'));

@@ -63,7 +63,7 @@ public:
     // Each replaces the value's type and data; "Failed to set data for '%s'" when it cannot be
     // written, also when no key is open.
     void WriteInteger(std::string_view name, std::int32_t value);
-    void WriteBool(std::string_view name, bool value); // as 1 or 0
+    void WriteBool(std::string_view name, bool value);              // as 1 or 0
     void WriteString(std::string_view name, std::string_view text); // REG_SZ, up to a NUL, plus NUL
     void WriteBinaryData(std::string_view name, std::span<const std::uint8_t> data);
     void WriteValue(std::string_view name, const RegValue& value);

@@ -6,7 +6,9 @@ namespace velmora::store {
 
 namespace {
 
-constexpr unsigned char FoldCase(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c; }
+constexpr unsigned char FoldCase(unsigned char c) {
+    return (c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c;
+}
 
 bool HasLineBreakOrNul(std::string_view name) {
     return name.find_first_of(std::string_view("\0\r\n", 3)) != std::string_view::npos;

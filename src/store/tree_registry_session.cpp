@@ -15,7 +15,9 @@ RegistryKey* TreeRegistrySession::Find(std::string_view path) {
     return key;
 }
 
-bool TreeRegistrySession::KeyExists(std::string_view path) { return Find(path) != nullptr; }
+bool TreeRegistrySession::KeyExists(std::string_view path) {
+    return Find(path) != nullptr;
+}
 
 bool TreeRegistrySession::CreateKey(std::string_view path) {
     const auto names = SplitKeyPath(path);

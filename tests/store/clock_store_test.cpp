@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 
 #include "engine/errors.h"
 #include "store/file_registry_backend.h"
@@ -89,6 +90,7 @@ struct ReadRow {
     std::string Line;    // replaces the value's line; "" removes it
     std::string Failure; // "" when the load goes through
     std::function<void(FakeOwner&)> Check = nullptr;
+    friend void PrintTo(const ReadRow& row, std::ostream* os) { *os << row.Name; }
 };
 
 class StoredValues : public ClockStore, public ::testing::WithParamInterface<ReadRow> {};
@@ -103,7 +105,9 @@ TEST_P(StoredValues, LoadAsStoredOrFailWithTheMessage) {
     EXPECT_EQ(ReadAll(File()), text); // a load writes nothing
 }
 
-void Text(FakeOwner& o, const std::string& expected) { EXPECT_EQ(o.Clock(0).Values.TimeZoneCaption, expected); }
+void Text(FakeOwner& o, const std::string& expected) {
+    EXPECT_EQ(o.Clock(0).Values.TimeZoneCaption, expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     FailureTable, StoredValues,
@@ -140,21 +144,21 @@ INSTANTIATE_TEST_SUITE_P(
         ReadRow{"LeftNegative", "Clock.Left", "\"Clock.Left\"=dword:ffffff9c", "",
                 [](FakeOwner& o) { EXPECT_EQ(o.Clock(0).LeftEdge, -100); }},
         ReadRow{"TopMissingAfterLeftIsPlaced", "Clock.Top", "", "Failed to get data for 'Clock.Top'",
-                [](FakeOwner& o) { EXPECT_EQ(o.Log, (std::vector<std::string>{"CreateClock", "clock0.SetLeft 100"})); }},
+                [](FakeOwner& o) {
+                    EXPECT_EQ(o.Log, (std::vector<std::string>{"CreateClock", "clock0.SetLeft 100"}));
+                }},
         ReadRow{"DwordOfOneByte", "TimeZone", "\"TimeZone\"=hex(4):2c", "",
                 [](FakeOwner& o) { EXPECT_EQ(o.Clock(0).Values.TimeZone, 44); }},
         ReadRow{"ColourMissing", "Time.Color", "", "Failed to get data for 'Time.Color'"},
         ReadRow{"BooleanOtherThanOne", "Hour24", "\"Hour24\"=dword:00000100", "",
                 [](FakeOwner& o) { EXPECT_TRUE(o.Clock(0).Values.Hour24); }},
         ReadRow{"BooleanAsText", "ShowSeconds", "\"ShowSeconds\"=\"1\"", "Invalid data type for 'ShowSeconds'"},
-        ReadRow{"TextMissing", "CityString", "", "",
-                [](FakeOwner& o) { EXPECT_EQ(o.Clock(0).Values.CityString, ""); }},
+        ReadRow{"TextMissing", "CityString", "", "", [](FakeOwner& o) { EXPECT_EQ(o.Clock(0).Values.CityString, ""); }},
         ReadRow{"TextOfZeroLengthAnyType", "CityString", "\"CityString\"=hex:", "",
                 [](FakeOwner& o) { EXPECT_EQ(o.Clock(0).Values.CityString, ""); }},
         ReadRow{"TextAsDword", "CityString", "\"CityString\"=dword:00000001", "Invalid data type for 'CityString'"},
-        ReadRow{"TextWithoutNul", "TimeZoneCaption",
-                "\"TimeZoneCaption\"=hex(1):28,47,4d,54,29,20,4c,6f,6e,64,6f,6e", "",
-                [](FakeOwner& o) { Text(o, "(GMT) London"); }},
+        ReadRow{"TextWithoutNul", "TimeZoneCaption", "\"TimeZoneCaption\"=hex(1):28,47,4d,54,29,20,4c,6f,6e,64,6f,6e",
+                "", [](FakeOwner& o) { Text(o, "(GMT) London"); }},
         ReadRow{"TextUpToItsFirstNul", "TimeZoneCaption", "\"TimeZoneCaption\"=hex(1):41,00,42,00", "",
                 [](FakeOwner& o) { Text(o, "A"); }},
         ReadRow{"ExpandableText", "TimeZoneCaption", "\"TimeZoneCaption\"=hex(2):41,42,00", "",
@@ -165,8 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_FALSE(o.PageRule.has_value());
                 }},
         ReadRow{"DstAsText", "DST Info", "\"DST Info\"=\"x\"", "Invalid data type for 'DST Info'"},
-        ReadRow{"DstAsRegNone", "DST Info",
-                "\"DST Info\"=hex(0):01,00,fe,ff,00,04,01,00,3c,00,fe,ff,00,0a,01,00",
+        ReadRow{"DstAsRegNone", "DST Info", "\"DST Info\"=hex(0):01,00,fe,ff,00,04,01,00,3c,00,fe,ff,00,0a,01,00",
                 "Invalid data type for 'DST Info'"},
         ReadRow{"DstOfSeventeenBytes", "DST Info",
                 "\"DST Info\"=hex:01,00,fe,ff,00,04,01,00,3c,00,fe,ff,00,0a,01,00,00",
@@ -254,6 +257,7 @@ struct RuleRow {
     const char* Name;
     std::string DstLine;
     bool Restored;
+    friend void PrintTo(const RuleRow& row, std::ostream* os) { *os << row.Name; }
 };
 
 class StoredRule : public ClockStore, public ::testing::WithParamInterface<RuleRow> {};
@@ -327,8 +331,12 @@ TEST_F(ClockStore, SaveWritesTheFourteenValuesInOrder) {
     AddLondon(Owner, 1);
     SaveClocks(Owner, Backend);
     const RegistryKey tree = Stored();
-    const RegistryKey* clock = tree.FindSubKey("Software")->FindSubKey("Orvanti")->FindSubKey("Velmora")
-                                   ->FindSubKey("2.4")->FindSubKey("Clocks")->FindSubKey("0");
+    const RegistryKey* clock = tree.FindSubKey("Software")
+                                   ->FindSubKey("Orvanti")
+                                   ->FindSubKey("Velmora")
+                                   ->FindSubKey("2.4")
+                                   ->FindSubKey("Clocks")
+                                   ->FindSubKey("0");
     ASSERT_NE(clock, nullptr);
     std::vector<std::string> names;
     for (const auto& v : clock->Values())
@@ -351,8 +359,7 @@ TEST_F(ClockStore, FiveSavedThenTwoClosedLeavesTheSurplusKeys) {
     SaveClocks(Owner, Backend);
 
     const std::string clocks = "\\Software\\Orvanti\\Velmora\\2.4\\Clocks\\";
-    EXPECT_EQ(StoredValue("\\Software\\Orvanti\\Velmora\\2.4", "Number of Clocks"),
-              (RegValue{RegDword, {3, 0, 0, 0}}));
+    EXPECT_EQ(StoredValue("\\Software\\Orvanti\\Velmora\\2.4", "Number of Clocks"), (RegValue{RegDword, {3, 0, 0, 0}}));
     const std::int32_t expectedLeft[] = {0, 200, 400, 300, 400};
     for (int n = 0; n < 5; ++n) {
         TRegistry reg(Backend);
@@ -378,6 +385,7 @@ struct SaveFailureRow {
     std::string RefusedKey; // the key that cannot be created
     std::string Failure;
     bool FirstClockWritten;
+    friend void PrintTo(const SaveFailureRow& row, std::ostream* os) { *os << row.Name; }
 };
 
 class SaveFailure : public ::testing::TestWithParam<SaveFailureRow> {};
@@ -395,14 +403,13 @@ TEST_P(SaveFailure, KeyThatCannotBeCreatedFailsAtTheFirstWriteWithoutAKey) {
     EXPECT_EQ(reg.OpenKey("\\Software\\Orvanti\\Velmora\\2.4\\Clocks\\0", false), row.FirstClockWritten);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, SaveFailure,
-    ::testing::Values(
-        SaveFailureRow{"VersionKey", "Software\\Orvanti\\Velmora\\2.4", "Failed to set data for 'Number of Clocks'",
-                       false},
-        SaveFailureRow{"SecondClockKey", "Software\\Orvanti\\Velmora\\2.4\\Clocks\\1",
-                       "Failed to set data for 'Clock.Left'", true}),
-    [](const auto& row) { return std::string(row.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Rows, SaveFailure,
+                         ::testing::Values(SaveFailureRow{"VersionKey", "Software\\Orvanti\\Velmora\\2.4",
+                                                          "Failed to set data for 'Number of Clocks'", false},
+                                           SaveFailureRow{"SecondClockKey",
+                                                          "Software\\Orvanti\\Velmora\\2.4\\Clocks\\1",
+                                                          "Failed to set data for 'Clock.Left'", true}),
+                         [](const auto& row) { return std::string(row.param.Name); });
 
 } // namespace
 } // namespace velmora::store

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -161,7 +163,7 @@ TEST_F(SettingsFile, CrashBeforeTheRenameLeavesTheOldFileReadable) {
 
     EXPECT_EQ(ReadAll(File()), OldText);
     EXPECT_EQ(FolderEntries().size(), 2u); // the stray temporary file
-    TRegistry reg(Backend); // is no obstacle
+    TRegistry reg(Backend);                // is no obstacle
     ASSERT_TRUE(reg.OpenKey("\\Software\\Orvanti", false));
     EXPECT_FALSE(reg.ValueExists("New"));
     reg.WriteInteger("New", 3);
@@ -209,6 +211,7 @@ struct PathRow {
     const char* XdgConfigHome;
     const char* Home;
     std::string Expected;
+    friend void PrintTo(const PathRow& row, std::ostream* os) { *os << row.Name; }
 };
 
 class SettingsFilePath : public ::testing::TestWithParam<PathRow> {};

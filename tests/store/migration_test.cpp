@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "store/clock_store.h"
 #include "store/file_registry_backend.h"
 #include "store/memory_registry_backend.h"
@@ -79,6 +81,7 @@ struct VersionRow {
     const char* Name;
     std::string Version;
     bool AddsClockAdjust;
+    friend void PrintTo(const VersionRow& row, std::ostream* os) { *os << row.Name; }
 };
 
 class EarlierVersion : public Migration, public ::testing::WithParamInterface<VersionRow> {};
@@ -173,7 +176,8 @@ TEST_F(Migration, MissingClockKeyIsCreatedWithTheAddedValuesOnly) {
     EXPECT_EQ(ThrownMessage([&] { LoadClocks(owner, Backend); }), "Failed to get data for 'Clock.Left'");
     const RegistryKey* clock = Key(std::string(Current) + "\\Clocks\\1");
     ASSERT_NE(clock, nullptr);
-    EXPECT_EQ(clock->Values(), (std::vector<NamedValue>{{"ClockAdjust", Zero}, {"Hour24", Zero}, {"ShowSeconds", One}}));
+    EXPECT_EQ(clock->Values(),
+              (std::vector<NamedValue>{{"ClockAdjust", Zero}, {"Hour24", Zero}, {"ShowSeconds", One}}));
 }
 
 TEST_F(Migration, FailureLeavesTheOldKeyConvertedAsFarAsItGot) {
@@ -199,7 +203,8 @@ TEST_F(Migration, MoveThatCannotCreateTheNewKeyFailsNamingIt) {
     testing::RefusingBackend backend(memory, [](std::string_view path) { return path == Current; });
     EXPECT_EQ(ThrownMessage([&] { MigrateSettings(backend); }),
               "Failed to create key \\Software\\Orvanti\\Velmora\\2.4");
-    const RegistryKey* old = memory.Tree().FindSubKey("Software")->FindSubKey("Orvanti")->FindSubKey("Velmora")->FindSubKey("2.3");
+    const RegistryKey* old =
+        memory.Tree().FindSubKey("Software")->FindSubKey("Orvanti")->FindSubKey("Velmora")->FindSubKey("2.3");
     ASSERT_NE(old, nullptr);
     EXPECT_NE(old->FindValue("Hiden"), nullptr); // converted before the move failed
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "store_test_support.h"
 
 namespace velmora::store {
@@ -22,6 +24,7 @@ struct ValueRow {
     std::string ValueName;
     RegValue Value;
     std::string Line; // the value's line (and continuation lines) as written
+    friend void PrintTo(const ValueRow& row, std::ostream* os) { *os << row.Name; }
 };
 
 class ValueRoundTrip : public ::testing::TestWithParam<ValueRow> {};
@@ -77,7 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
         ValueRow{"LargeTypeNumber", "X", {0xfffffffeu, {0x42}}, R"("X"=hex(fffffffe):42)"},
         ValueRow{"DefaultValue", "", Text("unnamed"), R"(@="unnamed")"},
         ValueRow{"QuotedAtSignIsANamedValue", "@", Text("x"), R"("@"="x")"},
-        ValueRow{"LongBinaryContinuesOnNextLines", "DST Info", {RegBinary, Counting(40)},
+        ValueRow{"LongBinaryContinuesOnNextLines",
+                 "DST Info",
+                 {RegBinary, Counting(40)},
                  "\"DST Info\"=hex:00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,\\\n"
                  "  15,16,17,18,19,1a,1b,1c,1d,1e,1f,20,21,22,23,24,25,26,27"}),
     [](const auto& row) { return std::string(row.param.Name); });
@@ -158,6 +163,7 @@ struct BadTextRow {
     std::string Text;
     std::size_t Line;
     std::string Reason; // a part of the reason
+    friend void PrintTo(const BadTextRow& row, std::ostream* os) { *os << row.Name; }
 };
 
 class BadText : public ::testing::TestWithParam<BadTextRow> {};
@@ -178,36 +184,37 @@ const std::string Head = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software]\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, BadText,
-    ::testing::Values(
-        BadTextRow{"EmptyText", "", 1, "REGEDIT4"}, BadTextRow{"OtherHeader", "REGEDIT5\n", 1, "REGEDIT4"},
-        BadTextRow{"UnicodeExportHeader", "Windows Registry Editor Version 5.00\n", 1, "REGEDIT4"},
-        BadTextRow{"ValueBeforeAnyKey", "REGEDIT4\n\n\"a\"=\"b\"\n", 3, "before the first [key]"},
-        BadTextRow{"OtherRoot", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\Software]\n", 2, "HKEY_CURRENT_USER"},
-        BadTextRow{"KeyLineWithoutBracket", "REGEDIT4\n[HKEY_CURRENT_USER\\Software\n", 2, "']'"},
-        BadTextRow{"TextAfterKeyLine", "REGEDIT4\n[HKEY_CURRENT_USER\\Software] x\n", 2, "']'"},
-        BadTextRow{"EmptyKeyName", "REGEDIT4\n[HKEY_CURRENT_USER\\a\\\\b]\n", 2, "empty key name"},
-        BadTextRow{"TrailingBackslashInKey", "REGEDIT4\n[HKEY_CURRENT_USER\\a\\]\n", 2, "empty key name"},
-        BadTextRow{"KeyNameTooLong", "REGEDIT4\n[HKEY_CURRENT_USER\\" + std::string(256, 'k') + "]\n", 2, "255"},
-        BadTextRow{"KeyDeletion", "REGEDIT4\n[-HKEY_CURRENT_USER\\Software]\n", 2, "not supported"},
-        BadTextRow{"ValueDeletion", Head + "\"a\"=-\n", 4, "not supported"},
-        BadTextRow{"UnclosedName", Head + "\"a=b\n", 4, "closing quote"},
-        BadTextRow{"UnclosedText", Head + "\"a\"=\"b\n", 4, "closing quote"},
-        BadTextRow{"UnknownEscape", Head + "\"a\"=\"b\\n\"\n", 4, "backslash"},
-        BadTextRow{"NoEquals", Head + "\"a\" \"b\"\n", 4, "'='"},
-        BadTextRow{"TextAfterQuotedText", Head + "\"a\"=\"b\" c\n", 4, "after the closing quote"},
-        BadTextRow{"UnknownData", Head + "\"a\"=qword:1\n", 4, "expected \"text\""},
-        BadTextRow{"DwordTooLong", Head + "\"a\"=dword:000000001\n", 4, "dword:"},
-        BadTextRow{"DwordNotHex", Head + "\"a\"=dword:0000000g\n", 4, "dword:"},
-        BadTextRow{"DwordEmpty", Head + "\"a\"=dword:\n", 4, "dword:"},
-        BadTextRow{"HexTypeNotHex", Head + "\"a\"=hex(z):00\n", 4, "hex("},
-        BadTextRow{"HexTypeUnclosed", Head + "\"a\"=hex(2:00\n", 4, "hex("},
-        BadTextRow{"HexByteOfThreeDigits", Head + "\"a\"=hex:001\n", 4, "hex byte"},
-        BadTextRow{"HexBytesWithoutComma", Head + "\"a\"=hex:00 01\n", 4, "','"},
-        BadTextRow{"HexEndsWithComma", Head + "\"a\"=hex:00,\n", 4, "comma"},
-        BadTextRow{"ContinuationPastEnd", Head + "\"a\"=hex:00,\\\n", 4, "end of the file"},
-        BadTextRow{"BadByteOnContinuationLine", Head + "\"a\"=hex:00,\\\n  01,\\\n  zz\n", 6, "hex byte"},
-        BadTextRow{"NameWithNul", Head + std::string("\"a\0b\"=\"\"\n", 9), 4, "NUL"},
-        BadTextRow{"StrayText", Head + "Clock.Left=1\n", 4, "expected a [key] line"}),
+    ::testing::Values(BadTextRow{"EmptyText", "", 1, "REGEDIT4"},
+                      BadTextRow{"OtherHeader", "REGEDIT5\n", 1, "REGEDIT4"},
+                      BadTextRow{"UnicodeExportHeader", "Windows Registry Editor Version 5.00\n", 1, "REGEDIT4"},
+                      BadTextRow{"ValueBeforeAnyKey", "REGEDIT4\n\n\"a\"=\"b\"\n", 3, "before the first [key]"},
+                      BadTextRow{"OtherRoot", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\Software]\n", 2, "HKEY_CURRENT_USER"},
+                      BadTextRow{"KeyLineWithoutBracket", "REGEDIT4\n[HKEY_CURRENT_USER\\Software\n", 2, "']'"},
+                      BadTextRow{"TextAfterKeyLine", "REGEDIT4\n[HKEY_CURRENT_USER\\Software] x\n", 2, "']'"},
+                      BadTextRow{"EmptyKeyName", "REGEDIT4\n[HKEY_CURRENT_USER\\a\\\\b]\n", 2, "empty key name"},
+                      BadTextRow{"TrailingBackslashInKey", "REGEDIT4\n[HKEY_CURRENT_USER\\a\\]\n", 2, "empty key name"},
+                      BadTextRow{"KeyNameTooLong", "REGEDIT4\n[HKEY_CURRENT_USER\\" + std::string(256, 'k') + "]\n", 2,
+                                 "255"},
+                      BadTextRow{"KeyDeletion", "REGEDIT4\n[-HKEY_CURRENT_USER\\Software]\n", 2, "not supported"},
+                      BadTextRow{"ValueDeletion", Head + "\"a\"=-\n", 4, "not supported"},
+                      BadTextRow{"UnclosedName", Head + "\"a=b\n", 4, "closing quote"},
+                      BadTextRow{"UnclosedText", Head + "\"a\"=\"b\n", 4, "closing quote"},
+                      BadTextRow{"UnknownEscape", Head + "\"a\"=\"b\\n\"\n", 4, "backslash"},
+                      BadTextRow{"NoEquals", Head + "\"a\" \"b\"\n", 4, "'='"},
+                      BadTextRow{"TextAfterQuotedText", Head + "\"a\"=\"b\" c\n", 4, "after the closing quote"},
+                      BadTextRow{"UnknownData", Head + "\"a\"=qword:1\n", 4, "expected \"text\""},
+                      BadTextRow{"DwordTooLong", Head + "\"a\"=dword:000000001\n", 4, "dword:"},
+                      BadTextRow{"DwordNotHex", Head + "\"a\"=dword:0000000g\n", 4, "dword:"},
+                      BadTextRow{"DwordEmpty", Head + "\"a\"=dword:\n", 4, "dword:"},
+                      BadTextRow{"HexTypeNotHex", Head + "\"a\"=hex(z):00\n", 4, "hex("},
+                      BadTextRow{"HexTypeUnclosed", Head + "\"a\"=hex(2:00\n", 4, "hex("},
+                      BadTextRow{"HexByteOfThreeDigits", Head + "\"a\"=hex:001\n", 4, "hex byte"},
+                      BadTextRow{"HexBytesWithoutComma", Head + "\"a\"=hex:00 01\n", 4, "','"},
+                      BadTextRow{"HexEndsWithComma", Head + "\"a\"=hex:00,\n", 4, "comma"},
+                      BadTextRow{"ContinuationPastEnd", Head + "\"a\"=hex:00,\\\n", 4, "end of the file"},
+                      BadTextRow{"BadByteOnContinuationLine", Head + "\"a\"=hex:00,\\\n  01,\\\n  zz\n", 6, "hex byte"},
+                      BadTextRow{"NameWithNul", Head + std::string("\"a\0b\"=\"\"\n", 9), 4, "NUL"},
+                      BadTextRow{"StrayText", Head + "Clock.Left=1\n", 4, "expected a [key] line"}),
     [](const auto& row) { return std::string(row.param.Name); });
 
 } // namespace

@@ -11,8 +11,8 @@
 #include <iterator>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -215,6 +215,8 @@ private:
     std::function<bool(std::string_view)> RefuseCreate;
 };
 
-inline std::vector<std::uint8_t> Bytes(std::string_view s) { return {s.begin(), s.end()}; }
+inline std::vector<std::uint8_t> Bytes(std::string_view s) {
+    return {s.begin(), s.end()};
+}
 
 } // namespace velmora::store::testing
