@@ -68,7 +68,8 @@ int ComboTextRoom(const QComboBox* combo) {
     option.initFrom(combo);
     option.rect = combo->rect();
     option.editable = combo->isEditable();
-    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    const QRect field =
+        combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
     return field.width() - 2; // the label keeps a pixel off each side of the field
 }
 
@@ -79,7 +80,9 @@ int WidestItemText(const QComboBox* combo) {
     return widest;
 }
 
-QStringList FirstLastItems() { return {QStringLiteral("First"), QStringLiteral("Last")}; }
+QStringList FirstLastItems() {
+    return {QStringLiteral("First"), QStringLiteral("Last")};
+}
 
 QStringList MonthItems() {
     return {QStringLiteral("January"), QStringLiteral("February"), QStringLiteral("March"),
@@ -99,8 +102,8 @@ QStringList DayItems() {
 QStringList TimeItems() {
     QStringList items;
     for (int k = 0; k < TimeItemCount; ++k) {
-        const int hour = k / 2;                                   // [0, 23]
-        const int dialHour = hour % 12 == 0 ? 12 : hour % 12;     // [1, 12]
+        const int hour = k / 2;                               // [0, 23]
+        const int dialHour = hour % 12 == 0 ? 12 : hour % 12; // [1, 12]
         items << QStringLiteral("%1:%2 %3")
                      .arg(dialHour, 2, 10, QLatin1Char('0'))
                      .arg(k % 2 == 0 ? QStringLiteral("00") : QStringLiteral("30"))
@@ -132,16 +135,24 @@ TRuleGroup EndGroup(const TConfigForm& form) {
             form.RadioButton2, form.ComboBox4, form.ComboBox5, form.ComboBox6};
 }
 
-int MonthItem(int month) { return std::clamp(month, 1, MonthItemCount) - 1; }
+int MonthItem(int month) {
+    return std::clamp(month, 1, MonthItemCount) - 1;
+}
 
-int TimeItem(int hour, int minute) { return std::clamp(hour, 0, 23) * 2 + (minute != 0 ? 1 : 0); }
+int TimeItem(int hour, int minute) {
+    return std::clamp(hour, 0, 23) * 2 + (minute != 0 ? 1 : 0);
+}
 
 // A selection made here is not a user change: the handlers listen to QComboBox::activated only.
-void Select(QComboBox* combo, int item) { combo->setCurrentIndex(item); }
+void Select(QComboBox* combo, int item) {
+    combo->setCurrentIndex(item);
+}
 
 // Every list of the page has a selection from creation on; the guard keeps a lost one from
 // turning into negative bytes.
-int Item(const QComboBox* combo) { return std::max(combo->currentIndex(), 0); }
+int Item(const QComboBox* combo) {
+    return std::max(combo->currentIndex(), 0);
+}
 
 // Auto-exclusive radio buttons refuse to uncheck the checked one, so exclusivity is lifted
 // while both go off.
@@ -215,7 +226,9 @@ QString TrimControls(const QString& text) {
 }
 
 // The part of an entry after its first ")", where the city text begins with a blank.
-QString CityPart(const QString& entry) { return entry.mid(entry.indexOf(QLatin1Char(')')) + 1); }
+QString CityPart(const QString& entry) {
+    return entry.mid(entry.indexOf(QLatin1Char(')')) + 1);
+}
 
 } // namespace
 
@@ -375,7 +388,9 @@ void TConfigForm::OnZoneSelectionChanged() {
     TimeZoneListBoxClick();
 }
 
-void TConfigForm::SetDSTChecked(bool checked) { DSTCheckBox->setChecked(checked); }
+void TConfigForm::SetDSTChecked(bool checked) {
+    DSTCheckBox->setChecked(checked);
+}
 
 void TConfigForm::LoadRule(const engine::DstInfo& rule) {
     SetDSTChecked(rule.Enabled());
@@ -420,9 +435,13 @@ void TConfigForm::FindFrom(std::int32_t after) {
     }
 }
 
-void TConfigForm::FindEditChange() { FindFrom(-1); }
+void TConfigForm::FindEditChange() {
+    FindFrom(-1);
+}
 
-void TConfigForm::FindNextButtonClick() { FindFrom(SelectedZone()); }
+void TConfigForm::FindNextButtonClick() {
+    FindFrom(SelectedZone());
+}
 
 void TConfigForm::TimeZoneListBoxClick() {
     const std::int32_t index = SelectedZone();
@@ -431,7 +450,9 @@ void TConfigForm::TimeZoneListBoxClick() {
     LoadRule(engine::DefaultDst(index));
 }
 
-void TConfigForm::TimeZoneListBoxDblClick() { OKButton->click(); }
+void TConfigForm::TimeZoneListBoxDblClick() {
+    OKButton->click();
+}
 
 void TConfigForm::ClockPageControlChange() {
     QWidget* page = ClockPageControl->currentWidget();
@@ -452,9 +473,13 @@ void TConfigForm::DSTCheckBoxClick() {
         control->setEnabled(enabled);
 }
 
-void TConfigForm::Start1ComboBoxChange() { Start1RadioButton->setChecked(true); }
+void TConfigForm::Start1ComboBoxChange() {
+    Start1RadioButton->setChecked(true);
+}
 
-void TConfigForm::Start4ComboBoxChange() { Start2RadioButton->setChecked(true); }
+void TConfigForm::Start4ComboBoxChange() {
+    Start2RadioButton->setChecked(true);
+}
 
 void TConfigForm::keyPressEvent(QKeyEvent* event) {
     // Escape stands for the Cancel button and does nothing while that button is disabled.

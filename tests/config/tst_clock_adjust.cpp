@@ -47,13 +47,17 @@ struct Group {
 };
 
 Group StartOf(const TConfigForm& f) {
-    return {f.Start1RadioButton, {f.Start1ComboBox, f.Start2ComboBox, f.Start3ComboBox},
-            f.Start2RadioButton, {f.Start4ComboBox, f.Start5ComboBox, f.Start6ComboBox}};
+    return {f.Start1RadioButton,
+            {f.Start1ComboBox, f.Start2ComboBox, f.Start3ComboBox},
+            f.Start2RadioButton,
+            {f.Start4ComboBox, f.Start5ComboBox, f.Start6ComboBox}};
 }
 
 Group EndOf(const TConfigForm& f) {
-    return {f.RadioButton1, {f.ComboBox1, f.ComboBox2, f.ComboBox3},
-            f.RadioButton2, {f.ComboBox4, f.ComboBox5, f.ComboBox6}};
+    return {f.RadioButton1,
+            {f.ComboBox1, f.ComboBox2, f.ComboBox3},
+            f.RadioButton2,
+            {f.ComboBox4, f.ComboBox5, f.ComboBox6}};
 }
 
 Mode ModeOf(const Group& g) {
@@ -93,7 +97,9 @@ QString Hex(const DstInfo& rule) {
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), bytes.size()).toHex(' ').toUpper();
 }
 
-DstInfo Rule(DstRule start, DstRule end) { return {start, end}; }
+DstInfo Rule(DstRule start, DstRule end) {
+    return {start, end};
+}
 
 } // namespace
 
@@ -199,21 +205,21 @@ private slots:
         QTest::addColumn<QStringList>("startTexts");
         QTest::addColumn<Mode>("endMode");
         QTest::addColumn<QStringList>("endTexts");
-        QTest::addRow("New York: first/last both")
-            << NewYork << FirstLast << QStringList{"First", "April", "02:00 am"} << FirstLast
-            << QStringList{"Last", "October", "02:00 am"};
+        QTest::addRow("New York: first/last both") << NewYork << FirstLast << QStringList{"First", "April", "02:00 am"}
+                                                   << FirstLast << QStringList{"Last", "October", "02:00 am"};
         QTest::addRow("Auckland: end SundayOnOrAfter has no mode")
             << Auckland << FirstLast << QStringList{"First", "October", "12:00 am"} << NoMode << QStringList{};
-        QTest::addRow("Santiago: no mode in either group") << Santiago << NoMode << QStringList{} << NoMode
-                                                           << QStringList{};
+        QTest::addRow("Santiago: no mode in either group")
+            << Santiago << NoMode << QStringList{} << NoMode << QStringList{};
         QTest::addRow("Rio De Janeiro: no mode in either group")
             << RioDeJaneiro << NoMode << QStringList{} << NoMode << QStringList{};
         QTest::addRow("Israel: fixed days 29 and 6") << Israel << DayOfMonth << QStringList{"29", "March", "12:00 am"}
                                                      << DayOfMonth << QStringList{"6", "September", "12:00 am"};
         QTest::addRow("Cairo: fixed day 1 both") << Cairo << DayOfMonth << QStringList{"1", "May", "12:00 am"}
                                                  << DayOfMonth << QStringList{"1", "October", "12:00 am"};
-        QTest::addRow("London: last Sundays at 01:00") << London << FirstLast << QStringList{"Last", "April", "01:00 am"}
-                                                       << FirstLast << QStringList{"Last", "October", "01:00 am"};
+        QTest::addRow("London: last Sundays at 01:00")
+            << London << FirstLast << QStringList{"Last", "April", "01:00 am"} << FirstLast
+            << QStringList{"Last", "October", "01:00 am"};
     }
 
     // The user's click loads the zone's default rule: check box, enabling, radio buttons, lists.
@@ -513,9 +519,10 @@ private slots:
                     expected.End.Day = 5;
                 }
                 Form->LoadRule(DefaultDst(zone));
-                QVERIFY2(Form->RebuildDstInfo(zone) == expected,
-                         qPrintable(QStringLiteral("zone %1 after %2: %3").arg(zone).arg(before).arg(
-                             Hex(Form->RebuildDstInfo(zone)))));
+                QVERIFY2(Form->RebuildDstInfo(zone) == expected, qPrintable(QStringLiteral("zone %1 after %2: %3")
+                                                                                .arg(zone)
+                                                                                .arg(before)
+                                                                                .arg(Hex(Form->RebuildDstInfo(zone)))));
             }
         }
     }

@@ -39,13 +39,16 @@ constexpr int PacificTime = 10;
 constexpr int Sydney = 118;
 
 // Runs `action` on the open modal dialog once the event loop is running, then returns what
-// ShowModal returned. Closes the dialog as a fallback so a failing check cannot hang the test.
+// ShowModal returned. A dialog still open long after the action (a failed check) is ended with -1,
+// so that a failure cannot hang the test.
 int RunModal(TConfigForm& form, const std::function<void()>& action) {
+    QTimer fallback;
+    fallback.setSingleShot(true);
+    QObject::connect(&fallback, &QTimer::timeout, &form, [&form] { form.done(-1); });
+    fallback.start(20000);
     QTimer::singleShot(0, &form, [&form, action] {
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         action();
-        if (form.isVisible())
-            QTimer::singleShot(2000, &form, [&form] { form.done(-1); });
     });
     return form.ShowModal();
 }
@@ -172,14 +175,18 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QPoint>("topLeft");
         QTest::addColumn<int>("freeUpTo");
-        QTest::addRow("Label1") << "Label1" << "&Find:" << QPoint(24, 156) << 56;
-        QTest::addRow("Label2") << "Label2" << "&Caption:" << QPoint(8, 188) << 56;
-        QTest::addRow("Label3") << "Label3" << "Sunday in " << QPoint(88, 28) << 144;
-        QTest::addRow("Label4") << "Label4" << "at" << QPoint(232, 28) << 248;
-        QTest::addRow("Label5") << "Label5" << "at" << QPoint(176, 60) << 192;
-        QTest::addRow("Label6") << "Label6" << "Sunday in " << QPoint(88, 28) << 144;
-        QTest::addRow("Label7") << "Label7" << "at" << QPoint(232, 28) << 248;
-        QTest::addRow("Label8") << "Label8" << "at" << QPoint(176, 60) << 192;
+        const auto row = [](const char* name, const char* text, int x, int y, int freeUpTo) {
+            QTest::addRow("%s", name) << QString::fromLatin1(name) << QString::fromLatin1(text) << QPoint(x, y)
+                                      << freeUpTo;
+        };
+        row("Label1", "&Find:", 24, 156, 56);
+        row("Label2", "&Caption:", 8, 188, 56);
+        row("Label3", "Sunday in ", 88, 28, 144);
+        row("Label4", "at", 232, 28, 248);
+        row("Label5", "at", 176, 60, 192);
+        row("Label6", "Sunday in ", 88, 28, 144);
+        row("Label7", "at", 232, 28, 248);
+        row("Label8", "at", 176, 60, 192);
     }
 
     void labels() {
@@ -201,8 +208,9 @@ private slots:
             QStyleOptionComboBox option;
             option.initFrom(combo);
             option.rect = combo->rect();
-            const int room =
-                combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo).width();
+            const int room = combo->style()
+                                 ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo)
+                                 .width();
             for (int i = 0; i < combo->count(); ++i) {
                 const int width = combo->fontMetrics().horizontalAdvance(combo->itemText(i));
                 QVERIFY2(width + 2 <= room, qPrintable(combo->objectName() + QLatin1Char(' ') + combo->itemText(i)));
@@ -215,13 +223,34 @@ private slots:
     }
 
     void tabOrder() {
-        const QList<QWidget*> expected = {
-            Form->ClockPageControl, Form->TimeZoneListBox, Form->FindEdit, Form->FindNextButton, Form->CaptionEdit,
-            Form->ForeWin95ColorButton, Form->BackWin95ColorButton, Form->DSTCheckBox, Form->Start1RadioButton,
-            Form->Start1ComboBox, Form->Start2ComboBox, Form->Start3ComboBox, Form->Start2RadioButton,
-            Form->Start4ComboBox, Form->Start5ComboBox, Form->Start6ComboBox, Form->RadioButton1, Form->ComboBox1,
-            Form->ComboBox2, Form->ComboBox3, Form->RadioButton2, Form->ComboBox4, Form->ComboBox5,
-            Form->ComboBox6, Form->Hour24CheckBox, Form->ShowSecondsCheckBox, Form->OKButton, Form->CancelButton};
+        const QList<QWidget*> expected = {Form->ClockPageControl,
+                                          Form->TimeZoneListBox,
+                                          Form->FindEdit,
+                                          Form->FindNextButton,
+                                          Form->CaptionEdit,
+                                          Form->ForeWin95ColorButton,
+                                          Form->BackWin95ColorButton,
+                                          Form->DSTCheckBox,
+                                          Form->Start1RadioButton,
+                                          Form->Start1ComboBox,
+                                          Form->Start2ComboBox,
+                                          Form->Start3ComboBox,
+                                          Form->Start2RadioButton,
+                                          Form->Start4ComboBox,
+                                          Form->Start5ComboBox,
+                                          Form->Start6ComboBox,
+                                          Form->RadioButton1,
+                                          Form->ComboBox1,
+                                          Form->ComboBox2,
+                                          Form->ComboBox3,
+                                          Form->RadioButton2,
+                                          Form->ComboBox4,
+                                          Form->ComboBox5,
+                                          Form->ComboBox6,
+                                          Form->Hour24CheckBox,
+                                          Form->ShowSecondsCheckBox,
+                                          Form->OKButton,
+                                          Form->CancelButton};
         // One turn of the focus chain from the page control, keeping the controls of the form.
         QList<QWidget*> chain;
         QWidget* widget = Form->ClockPageControl;
@@ -412,11 +441,12 @@ private slots:
     void centredFirstThenWhereItStood() {
         const QSize screen = velmora::platform::ScreenSize();
         QPoint first;
-        QCOMPARE(RunModal(*Form, [&] {
-                     first = Form->pos();
-                     Form->move(first + QPoint(-30, 25));
-                     Form->reject();
-                 }),
+        QCOMPARE(RunModal(*Form,
+                          [&] {
+                              first = Form->pos();
+                              Form->move(first + QPoint(-30, 25));
+                              Form->reject();
+                          }),
                  int(QDialog::Rejected));
         QCOMPARE(first, QPoint((screen.width() - 391) / 2, (screen.height() - 296) / 2));
         QPoint second;
