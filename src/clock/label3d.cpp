@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QShortcut>
 #include <algorithm>
+#include <limits>
 
 #include "platform/colors.h"
 #include "platform/errors.h"
@@ -33,12 +34,24 @@ TBevelColors BevelColors(TPanelBevel bevel) {
     return {engine::clBtnHighlight, engine::clBtnShadow};
 }
 
-QRect ToQRect(const WinRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
+QRect ToQRect(const WinRect& r) {
+    return QRect(r.Left, r.Top, r.Width(), r.Height());
+}
 
-WinRect Shrunk(WinRect r, int by) {
+// Widths run up to the largest int, so edges are computed wide and saturate.
+int Saturated(long long value) {
+    return static_cast<int>(
+        std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+WinRect Shrunk(WinRect r, long long by) {
     if (by <= 0)
         return r;
-    return {r.Left + by, r.Top + by, r.Right - by, r.Bottom - by};
+    return {Saturated(r.Left + by), Saturated(r.Top + by), Saturated(r.Right - by), Saturated(r.Bottom - by)};
+}
+
+bool IsEmpty(const WinRect& r) {
+    return r.Right <= r.Left || r.Bottom <= r.Top;
 }
 
 // Qt's text layout knows only line feeds; CR LF and a lone CR end a line as well.
@@ -62,8 +75,7 @@ QString TrimSpaces(const QString& text) {
     return text.mid(first, last - first);
 }
 
-int TextBlockHeight(const QString& caption, int lineHeight, int avail,
-                    const std::function<int(QStringView)>& width) {
+int TextBlockHeight(const QString& caption, int lineHeight, int avail, const std::function<int(QStringView)>& width) {
     int h = lineHeight;
     QString s = TrimSpaces(caption);
     int w = width(s);
@@ -82,7 +94,7 @@ int TextBlockHeight(const QString& caption, int lineHeight, int avail,
             while (i < len && s[i - 1] != QLatin1Char(' '))
                 ++i;
             if (i == len)
-                h -= lineHeight; // a lone over-wide last word shares its line
+                h -= lineHeight; // an over-wide word with nothing after it adds no line
         } else {
             i = j;
         }
@@ -98,11 +110,11 @@ WinRect PlaceTextBlock(const WinRect& inner, int blockHeight, TVerticalAlignment
     case TVerticalAlignment::taTopJustify:
         break;
     case TVerticalAlignment::taCenterJustify:
-        rect.Top = (rect.Bottom + rect.Top - blockHeight) / 2; // truncates toward zero
-        rect.Bottom = rect.Top + blockHeight;
+        rect.Top = Saturated((0LL + rect.Bottom + rect.Top - blockHeight) / 2); // truncates toward zero
+        rect.Bottom = Saturated(0LL + rect.Top + blockHeight);
         break;
     case TVerticalAlignment::taBottomJustify:
-        rect.Top = rect.Bottom - blockHeight;
+        rect.Top = Saturated(0LL + rect.Bottom - blockHeight);
         break;
     }
     rect.Top = std::max(rect.Top, inner.Top);
@@ -112,14 +124,10 @@ WinRect PlaceTextBlock(const WinRect& inner, int blockHeight, TVerticalAlignment
 
 TCustomLabel3D::TCustomLabel3D(QWidget* parent) : QWidget(parent) {
     FAbout = {
-        QStringLiteral("Component: TLabel3D"),
-        QStringLiteral("Version: 1.2"),
-        QStringLiteral("Author: the Velmora project"),
-        QStringLiteral("Address:"),
-        QStringLiteral("   Velmora Project"),
-        QStringLiteral("   1 Example Street"),
-        QStringLiteral("   Example Town 00000"),
-        QStringLiteral("E-mail: velmora@example.org"),
+        QStringLiteral("Component: TLabel3D"),         QStringLiteral("Version: 1.2"),
+        QStringLiteral("Author: the Velmora project"), QStringLiteral("Address:"),
+        QStringLiteral("   Velmora Project"),          QStringLiteral("   1 Example Street"),
+        QStringLiteral("   Example Town 00000"),       QStringLiteral("E-mail: velmora@example.org"),
     };
     setAutoFillBackground(false);
     // Hover moves reach OnMouseMove as well, as for any control.
@@ -292,7 +300,7 @@ void TCustomLabel3D::UpdateAccelShortcut() {
 }
 
 WinRect TCustomLabel3D::InnerRect() const {
-    int frame = std::max(FBorderWidth, 0);
+    long long frame = std::max(FBorderWidth, 0);
     if (FBorderStyle == TLabelBorderStyle::bsSingle)
         frame += 1;
     if (FBevelOuter != TPanelBevel::bvNone)
@@ -310,7 +318,7 @@ WinRect TCustomLabel3D::TextRect() const {
     // The height of one line as the text is laid out when drawn (fractional metrics round up).
     const int lineHeight = metrics.boundingRect(QRect(), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("C")).height();
     const int blockHeight =
-        TextBlockHeight(FCaption, lineHeight, inner.Right - inner.Left + 1,
+        TextBlockHeight(FCaption, lineHeight, Saturated(0LL + inner.Right - inner.Left + 1),
                         [&metrics](QStringView piece) { return metrics.horizontalAdvance(piece.toString()); });
     return PlaceTextBlock(inner, blockHeight, FVerticalAlignment);
 }
@@ -348,7 +356,7 @@ void TCustomLabel3D::DrawLabelText(QPainter* canvas, WinRect& rect, unsigned fla
         return;
     }
 
-    if (rect.Width() <= 0 || rect.Height() <= 0)
+    if (IsEmpty(rect))
         return; // everything would be clipped away
     canvas->setFont(font());
     canvas->setBrush(Qt::NoBrush);
@@ -397,7 +405,7 @@ void TCustomLabel3D::paintEvent(QPaintEvent*) {
         platform::PaintBevelFrame(canvas, rect, colors.Top, colors.Bottom, FBevelWidth);
     }
     Q_ASSERT(rect == InnerRect());
-    if (!FTransparent && rect.Width() > 0 && rect.Height() > 0)
+    if (!FTransparent && !IsEmpty(rect))
         canvas.fillRect(ToQRect(rect), platform::ResolveColor(FColor));
 
     WinRect textRect = TextRect();
@@ -428,10 +436,16 @@ void TCustomLabel3D::DispatchMouse(const TMouseEvent& handler, QMouseEvent* even
     platform::Guarded([&] { handler(this, event); });
 }
 
-void TCustomLabel3D::mousePressEvent(QMouseEvent* event) { DispatchMouse(OnMouseDown, event); }
+void TCustomLabel3D::mousePressEvent(QMouseEvent* event) {
+    DispatchMouse(OnMouseDown, event);
+}
 
-void TCustomLabel3D::mouseMoveEvent(QMouseEvent* event) { DispatchMouse(OnMouseMove, event); }
+void TCustomLabel3D::mouseMoveEvent(QMouseEvent* event) {
+    DispatchMouse(OnMouseMove, event);
+}
 
-void TCustomLabel3D::mouseReleaseEvent(QMouseEvent* event) { DispatchMouse(OnMouseUp, event); }
+void TCustomLabel3D::mouseReleaseEvent(QMouseEvent* event) {
+    DispatchMouse(OnMouseUp, event);
+}
 
 } // namespace velmora

@@ -30,8 +30,7 @@ QString TrimSpaces(const QString& text);
 // wide: one lineHeight, plus one for every break the greedy word split below needs. width gives the
 // pixel width of a piece of text. A single word too wide for the rectangle counts as one line; a
 // too-wide word followed by further words takes a line of its own.
-int TextBlockHeight(const QString& caption, int lineHeight, int avail,
-                    const std::function<int(QStringView)>& width);
+int TextBlockHeight(const QString& caption, int lineHeight, int avail, const std::function<int(QStringView)>& width);
 
 // The rectangle the caption is drawn into: inner moved so that a block of blockHeight pixels sits
 // at the requested vertical position, never starting above inner's top. Text is drawn top-down from

@@ -402,12 +402,7 @@ void TConfigForm::LoadRule(const engine::DstInfo& rule) {
 
 engine::DstInfo TConfigForm::RebuildDstInfo(std::int32_t timeZone) const {
     engine::DstInfo rule = engine::DefaultDst(timeZone);
-    const bool zoneObservesDst = rule.Enabled();
     rule.Start.Lead = DSTCheckBox->isChecked() ? 1 : 0;
-    // A zone without daylight saving whose box stays off keeps its empty default: the groups then
-    // hold nothing of this clock's (they show whatever was loaded last).
-    if (!zoneObservesDst && !DSTCheckBox->isChecked())
-        return rule;
     ReadHalf(StartGroup(*this), rule.Start);
     ReadHalf(EndGroup(*this), rule.End);
     return rule;

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTest>
 #include <functional>
+#include <limits>
 #include <memory>
 
 #include "clock/label3d.h"
@@ -51,9 +52,13 @@ struct Scene {
     }
 };
 
-QImage Render(QWidget& widget) { return widget.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+QImage Render(QWidget& widget) {
+    return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
 
-QRgb Rgb(TColor color) { return platform::ResolveColor(color).rgb(); }
+QRgb Rgb(TColor color) {
+    return platform::ResolveColor(color).rgb();
+}
 
 // Rows that hold a pixel other than background; -1 when there is none.
 int TopInkRow(const QImage& image, QRgb background) {
@@ -133,12 +138,14 @@ private slots:
     void framePixels();
     void transparentLeavesParentVisible_data();
     void transparentLeavesParentVisible();
+    void largestWidthsStayDefined();
 
     void textBlockHeight_data();
     void textBlockHeight();
     void placeTextBlock_data();
     void placeTextBlock();
     void centredLineStartsAtComputedRow();
+    void placementCountsLinesAtTheInnerWidth();
     void bottomOverflowStartsAtInnerTop();
 
     void autoFit_data();
@@ -220,9 +227,9 @@ void tst_Label3D::framePixels_data() {
     const TColor H = clBtnHighlight, S = clBtnShadow, F = LabelFill;
     QTest::addRow("raised outer bevel, width 2, on 65 x 17")
         << FrameSetup{TLabelBorderStyle::bsNone, TPanelBevel::bvRaised, 0, TPanelBevel::bvNone, 2}
-        << PixelRules{{{0, 0}, H},   {{1, 1}, H},   {{30, 0}, H},  {{30, 1}, H},  {{0, 8}, H},   {{1, 8}, H},
-                      {{64, 0}, S},  {{63, 1}, S},  {{0, 16}, S},  {{1, 15}, S},  {{64, 8}, S},  {{63, 8}, S},
-                      {{30, 16}, S}, {{30, 15}, S}, {{64, 16}, S}, {{63, 15}, S}, {{63, 2}, S},  {{62, 15}, S},
+        << PixelRules{{{0, 0}, H},   {{1, 1}, H},   {{30, 0}, H},  {{30, 1}, H},  {{0, 8}, H},  {{1, 8}, H},
+                      {{64, 0}, S},  {{63, 1}, S},  {{0, 16}, S},  {{1, 15}, S},  {{64, 8}, S}, {{63, 8}, S},
+                      {{30, 16}, S}, {{30, 15}, S}, {{64, 16}, S}, {{63, 15}, S}, {{63, 2}, S}, {{62, 15}, S},
                       {{2, 2}, F},   {{62, 2}, F},  {{2, 14}, F},  {{62, 14}, F}, {{30, 8}, F}};
     QTest::addRow("lowered outer bevel swaps the colours")
         << FrameSetup{TLabelBorderStyle::bsNone, TPanelBevel::bvLowered, 0, TPanelBevel::bvNone, 1}
@@ -230,14 +237,22 @@ void tst_Label3D::framePixels_data() {
                       {{0, 16}, H}, {{64, 16}, H}, {{1, 1}, F}, {{63, 15}, F}};
     QTest::addRow("single border outside a raised bevel")
         << FrameSetup{TLabelBorderStyle::bsSingle, TPanelBevel::bvRaised, 0, TPanelBevel::bvNone, 1}
-        << PixelRules{{{0, 0}, clWindowText},  {{64, 0}, clWindowText}, {{0, 16}, clWindowText},
-                      {{64, 16}, clWindowText}, {{30, 0}, clWindowText}, {{30, 16}, clWindowText},
-                      {{1, 1}, H},              {{63, 1}, S},             {{1, 15}, S},
-                      {{63, 15}, S},            {{2, 2}, F},              {{62, 14}, F}};
+        << PixelRules{{{0, 0}, clWindowText},
+                      {{64, 0}, clWindowText},
+                      {{0, 16}, clWindowText},
+                      {{64, 16}, clWindowText},
+                      {{30, 0}, clWindowText},
+                      {{30, 16}, clWindowText},
+                      {{1, 1}, H},
+                      {{63, 1}, S},
+                      {{1, 15}, S},
+                      {{63, 15}, S},
+                      {{2, 2}, F},
+                      {{62, 14}, F}};
     QTest::addRow("border ring is button face whatever Color")
         << FrameSetup{TLabelBorderStyle::bsNone, TPanelBevel::bvNone, 2, TPanelBevel::bvNone, 1}
-        << PixelRules{{{0, 0}, clBtnFace},   {{1, 1}, clBtnFace}, {{64, 16}, clBtnFace}, {{63, 15}, clBtnFace},
-                      {{64, 0}, clBtnFace},  {{0, 8}, clBtnFace}, {{2, 2}, F},           {{62, 14}, F}};
+        << PixelRules{{{0, 0}, clBtnFace},  {{1, 1}, clBtnFace}, {{64, 16}, clBtnFace}, {{63, 15}, clBtnFace},
+                      {{64, 0}, clBtnFace}, {{0, 8}, clBtnFace}, {{2, 2}, F},           {{62, 14}, F}};
     QTest::addRow("inner bevel inside the border ring")
         << FrameSetup{TLabelBorderStyle::bsNone, TPanelBevel::bvRaised, 1, TPanelBevel::bvLowered, 1}
         << PixelRules{{{0, 0}, H},  {{1, 1}, clBtnFace}, {{63, 15}, clBtnFace}, {{2, 2}, S}, {{2, 8}, S},
@@ -272,16 +287,15 @@ void tst_Label3D::transparentLeavesParentVisible_data() {
     QTest::addColumn<TPanelBevel>("outer");
     QTest::addColumn<PixelRules>("rules"); // in label coordinates
 
-    QTest::addRow("opaque fills with Color") << false << TPanelBevel::bvNone
-                                             << PixelRules{{{0, 0}, LabelFill}, {{40, 10}, LabelFill}};
+    QTest::addRow("opaque fills with Color")
+        << false << TPanelBevel::bvNone << PixelRules{{{0, 0}, LabelFill}, {{40, 10}, LabelFill}};
     QTest::addRow("transparent shows the parent")
         << true << TPanelBevel::bvNone
         << PixelRules{{{0, 0}, engine::RgbColor(10, 120, 30)}, {{40, 10}, engine::RgbColor(10, 120, 30)}};
-    QTest::addRow("transparent keeps its bevel")
-        << true << TPanelBevel::bvRaised
-        << PixelRules{{{0, 0}, engine::clBtnHighlight},
-                      {{64, 16}, engine::clBtnShadow},
-                      {{1, 1}, engine::RgbColor(10, 120, 30)}};
+    QTest::addRow("transparent keeps its bevel") << true << TPanelBevel::bvRaised
+                                                 << PixelRules{{{0, 0}, engine::clBtnHighlight},
+                                                               {{64, 16}, engine::clBtnShadow},
+                                                               {{1, 1}, engine::RgbColor(10, 120, 30)}};
 }
 
 void tst_Label3D::transparentLeavesParentVisible() {
@@ -302,6 +316,24 @@ void tst_Label3D::transparentLeavesParentVisible() {
     QCOMPARE(image.pixel(origin + QPoint(70, 5)), ParentBackground);
 }
 
+void tst_Label3D::largestWidthsStayDefined() {
+    // The border ring covers what the frame leaves; the text has no room left and is not drawn.
+    Scene scene;
+    TLabel3D& label = *scene.label;
+    label.resize(65, 17);
+    label.SetBorderStyle(TLabelBorderStyle::bsSingle);
+    label.SetBevelOuter(TPanelBevel::bvRaised);
+    label.SetBevelWidth(3);
+    label.SetBorderWidth(std::numeric_limits<int>::max());
+    label.SetCaption(QStringLiteral("some words here"));
+    QVERIFY(label.TextRect().Right <= label.TextRect().Left);
+    const QImage image = Render(label);
+    QCOMPARE(QColor(image.pixel(0, 0)).name(), QColor(Rgb(engine::clWindowText)).name());
+    QCOMPARE(QColor(image.pixel(1, 1)).name(), QColor(Rgb(engine::clBtnHighlight)).name());
+    QCOMPARE(QColor(image.pixel(63, 15)).name(), QColor(Rgb(engine::clBtnShadow)).name());
+    QCOMPARE(QColor(image.pixel(32, 8)).name(), QColor(Rgb(engine::clBtnFace)).name());
+}
+
 void tst_Label3D::textBlockHeight_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("avail");
@@ -312,8 +344,7 @@ void tst_Label3D::textBlockHeight_data() {
     QTest::addRow("exactly the available width fits") << QStringLiteral("abcde") << 50 << 13;
     QTest::addRow("surrounding spaces do not count") << QStringLiteral("   abcde   ") << 50 << 13;
     QTest::addRow("single wide word is one line") << QStringLiteral("abcdefghij") << 50 << 13;
-    QTest::addRow("wide word followed by words takes a line of its own") << QStringLiteral("abcdefghij kl") << 50
-                                                                          << 26;
+    QTest::addRow("wide word followed by words takes a line of its own") << QStringLiteral("abcdefghij kl") << 50 << 26;
     QTest::addRow("breaks at the last space before the overflow") << QStringLiteral("ab cd ef gh") << 50 << 39;
     QTest::addRow("wide word between short ones") << QStringLiteral("ab abcdefghij cd") << 50 << 39;
     QTest::addRow("spaces only") << QStringLiteral("      ") << 5 << 13;
@@ -337,8 +368,8 @@ void tst_Label3D::placeTextBlock_data() {
     QTest::addRow("top leaves the rectangle") << client << 13 << TVerticalAlignment::taTopJustify << client;
     QTest::addRow("centre: (31 - 13) div 2, bottom kept at the inner bottom")
         << client << 13 << TVerticalAlignment::taCenterJustify << WinRect{0, 9, 65, 31};
-    QTest::addRow("centre inside a frame") << WinRect{2, 2, 63, 29} << 13 << TVerticalAlignment::taCenterJustify
-                                           << WinRect{2, 9, 63, 29};
+    QTest::addRow("centre inside a frame")
+        << WinRect{2, 2, 63, 29} << 13 << TVerticalAlignment::taCenterJustify << WinRect{2, 9, 63, 29};
     QTest::addRow("bottom") << client << 13 << TVerticalAlignment::taBottomJustify << WinRect{0, 18, 65, 31};
     QTest::addRow("bottom overflow clamps to the inner top")
         << client << 52 << TVerticalAlignment::taBottomJustify << WinRect{0, 0, 65, 31};
@@ -371,6 +402,25 @@ void tst_Label3D::centredLineStartsAtComputedRow() {
     const int top = TopInkRow(Render(label), Rgb(LabelFill));
     QVERIFY(top >= 0);
     QCOMPARE(centred - top, 9);
+}
+
+void tst_Label3D::placementCountsLinesAtTheInnerWidth() {
+    // A caption counts as one line while its width is at most the inner width plus one.
+    Scene scene;
+    TLabel3D& label = *scene.label;
+    const QString caption = QStringLiteral("ab cd");
+    const int wide = QFontMetrics(TestFont()).horizontalAdvance(caption);
+    label.SetCaption(caption);
+    label.resize(wide - 1, 41);
+    QCOMPARE(label.TextRect().Top, (41 - 13) / 2);
+    label.resize(wide - 2, 41);
+    QCOMPARE(label.TextRect().Top, (41 - 26) / 2);
+    // A frame narrows the inner rectangle.
+    label.SetBevelOuter(TPanelBevel::bvRaised);
+    label.resize(wide + 1, 41);
+    QCOMPARE(label.TextRect().Top, 1 + (39 - 13) / 2);
+    label.resize(wide, 41);
+    QCOMPARE(label.TextRect().Top, 1 + (39 - 26) / 2);
 }
 
 void tst_Label3D::bottomOverflowStartsAtInnerTop() {
@@ -519,39 +569,70 @@ void tst_Label3D::settersRepaintOnlyOnChange_data() {
     const auto row = [](const char* name, LabelAction action, bool repaints) {
         QTest::addRow("%s", name) << action << repaints;
     };
-    row("same caption", [](TLabel3D& l) { l.SetCaption(QStringLiteral("Same")); }, false);
-    row("new caption", [](TLabel3D& l) { l.SetCaption(QStringLiteral("Other")); }, true);
-    row("same Alignment", [](TLabel3D& l) { l.SetAlignment(TAlignment::taCenter); }, false);
-    row("new Alignment", [](TLabel3D& l) { l.SetAlignment(TAlignment::taLeftJustify); }, true);
-    row("same BevelInner", [](TLabel3D& l) { l.SetBevelInner(TPanelBevel::bvNone); }, false);
-    row("new BevelInner", [](TLabel3D& l) { l.SetBevelInner(TPanelBevel::bvLowered); }, true);
-    row("same BevelOuter", [](TLabel3D& l) { l.SetBevelOuter(TPanelBevel::bvNone); }, false);
-    row("new BevelOuter", [](TLabel3D& l) { l.SetBevelOuter(TPanelBevel::bvRaised); }, true);
-    row("same BevelWidth", [](TLabel3D& l) { l.SetBevelWidth(1); }, false);
-    row("BevelWidth below 1 is 1", [](TLabel3D& l) { l.SetBevelWidth(0); }, false);
-    row("new BevelWidth", [](TLabel3D& l) { l.SetBevelWidth(2); }, true);
-    row("same BorderStyle", [](TLabel3D& l) { l.SetBorderStyle(TLabelBorderStyle::bsNone); }, false);
-    row("new BorderStyle", [](TLabel3D& l) { l.SetBorderStyle(TLabelBorderStyle::bsSingle); }, true);
-    row("same BorderWidth", [](TLabel3D& l) { l.SetBorderWidth(0); }, false);
-    row("negative BorderWidth is 0", [](TLabel3D& l) { l.SetBorderWidth(-3); }, false);
-    row("new BorderWidth", [](TLabel3D& l) { l.SetBorderWidth(1); }, true);
-    row("same ShowAccelChar", [](TLabel3D& l) { l.SetShowAccelChar(true); }, false);
-    row("new ShowAccelChar", [](TLabel3D& l) { l.SetShowAccelChar(false); }, true);
-    row("same Font3D", [](TLabel3D& l) { l.SetFont3D(TFont3D::f3dsNone); }, false);
-    row("new Font3D", [](TLabel3D& l) { l.SetFont3D(TFont3D::f3dsHeavyInset); }, true);
-    row("same VerticalAlignment",
-        [](TLabel3D& l) { l.SetVerticalAlignment(TVerticalAlignment::taCenterJustify); }, false);
-    row("new VerticalAlignment", [](TLabel3D& l) { l.SetVerticalAlignment(TVerticalAlignment::taBottomJustify); },
+    row(
+        "same caption", [](TLabel3D& l) { l.SetCaption(QStringLiteral("Same")); }, false);
+    row(
+        "new caption", [](TLabel3D& l) { l.SetCaption(QStringLiteral("Other")); }, true);
+    row(
+        "same Alignment", [](TLabel3D& l) { l.SetAlignment(TAlignment::taCenter); }, false);
+    row(
+        "new Alignment", [](TLabel3D& l) { l.SetAlignment(TAlignment::taLeftJustify); }, true);
+    row(
+        "same BevelInner", [](TLabel3D& l) { l.SetBevelInner(TPanelBevel::bvNone); }, false);
+    row(
+        "new BevelInner", [](TLabel3D& l) { l.SetBevelInner(TPanelBevel::bvLowered); }, true);
+    row(
+        "same BevelOuter", [](TLabel3D& l) { l.SetBevelOuter(TPanelBevel::bvNone); }, false);
+    row(
+        "new BevelOuter", [](TLabel3D& l) { l.SetBevelOuter(TPanelBevel::bvRaised); }, true);
+    row(
+        "same BevelWidth", [](TLabel3D& l) { l.SetBevelWidth(1); }, false);
+    row(
+        "BevelWidth below 1 is 1", [](TLabel3D& l) { l.SetBevelWidth(0); }, false);
+    row(
+        "new BevelWidth", [](TLabel3D& l) { l.SetBevelWidth(2); }, true);
+    row(
+        "same BorderStyle", [](TLabel3D& l) { l.SetBorderStyle(TLabelBorderStyle::bsNone); }, false);
+    row(
+        "new BorderStyle", [](TLabel3D& l) { l.SetBorderStyle(TLabelBorderStyle::bsSingle); }, true);
+    row(
+        "same BorderWidth", [](TLabel3D& l) { l.SetBorderWidth(0); }, false);
+    row(
+        "negative BorderWidth is 0", [](TLabel3D& l) { l.SetBorderWidth(-3); }, false);
+    row(
+        "new BorderWidth", [](TLabel3D& l) { l.SetBorderWidth(1); }, true);
+    row(
+        "same ShowAccelChar", [](TLabel3D& l) { l.SetShowAccelChar(true); }, false);
+    row(
+        "new ShowAccelChar", [](TLabel3D& l) { l.SetShowAccelChar(false); }, true);
+    row(
+        "same Font3D", [](TLabel3D& l) { l.SetFont3D(TFont3D::f3dsNone); }, false);
+    row(
+        "new Font3D", [](TLabel3D& l) { l.SetFont3D(TFont3D::f3dsHeavyInset); }, true);
+    row(
+        "same VerticalAlignment", [](TLabel3D& l) { l.SetVerticalAlignment(TVerticalAlignment::taCenterJustify); },
+        false);
+    row(
+        "new VerticalAlignment", [](TLabel3D& l) { l.SetVerticalAlignment(TVerticalAlignment::taBottomJustify); },
         true);
-    row("same Transparent", [](TLabel3D& l) { l.SetTransparent(false); }, false);
-    row("new Transparent", [](TLabel3D& l) { l.SetTransparent(true); }, true);
-    row("same Color", [](TLabel3D& l) { l.SetColor(LabelFill); }, false);
-    row("new Color", [](TLabel3D& l) { l.SetColor(engine::clBtnFace); }, true);
-    row("same FontColor", [](TLabel3D& l) { l.SetFontColor(TextColor); }, false);
-    row("new FontColor", [](TLabel3D& l) { l.SetFontColor(engine::clRed); }, true);
-    row("same AutoSize", [](TLabel3D& l) { l.SetAutoSize(true); }, false);
-    row("AutoSize off only stops fitting", [](TLabel3D& l) { l.SetAutoSize(false); }, false);
-    row("same WordWrap", [](TLabel3D& l) { l.SetWordWrap(false); }, false);
+    row(
+        "same Transparent", [](TLabel3D& l) { l.SetTransparent(false); }, false);
+    row(
+        "new Transparent", [](TLabel3D& l) { l.SetTransparent(true); }, true);
+    row(
+        "same Color", [](TLabel3D& l) { l.SetColor(LabelFill); }, false);
+    row(
+        "new Color", [](TLabel3D& l) { l.SetColor(engine::clBtnFace); }, true);
+    row(
+        "same FontColor", [](TLabel3D& l) { l.SetFontColor(TextColor); }, false);
+    row(
+        "new FontColor", [](TLabel3D& l) { l.SetFontColor(engine::clRed); }, true);
+    row(
+        "same AutoSize", [](TLabel3D& l) { l.SetAutoSize(true); }, false);
+    row(
+        "AutoSize off only stops fitting", [](TLabel3D& l) { l.SetAutoSize(false); }, false);
+    row(
+        "same WordWrap", [](TLabel3D& l) { l.SetWordWrap(false); }, false);
 }
 
 void tst_Label3D::settersRepaintOnlyOnChange() {
@@ -591,8 +672,8 @@ void tst_Label3D::accelChar_data() {
     QTest::addRow("& inside the caption") << QStringLiteral("Fi&nd") << true << true << true << QChar('n') << true;
     QTest::addRow("another letter of the caption")
         << QStringLiteral("Fi&nd") << true << true << true << QChar('f') << false;
-    QTest::addRow("only the first & counts") << QStringLiteral("&Find &next") << true << true << true << QChar('n')
-                                             << false;
+    QTest::addRow("only the first & counts")
+        << QStringLiteral("&Find &next") << true << true << true << QChar('n') << false;
     QTest::addRow("ShowAccelChar off") << QStringLiteral("&Name") << false << true << true << QChar('n') << false;
     QTest::addRow("label disabled") << QStringLiteral("&Name") << true << false << true << QChar('n') << false;
     QTest::addRow("no & in the caption") << QStringLiteral("Name") << true << true << true << QChar('n') << false;
@@ -698,8 +779,8 @@ void tst_Label3D::font3DImages_data() {
         << TFont3D::f3dsHeavyRaised << false << qint64(clBtnText) << qint64(clBtnHighlight) << qint64(clGrayText);
     QTest::addRow("disabled heavy inset: shadow in button text")
         << TFont3D::f3dsHeavyInset << false << qint64(clBtnHighlight) << qint64(clBtnText) << qint64(clGrayText);
-    QTest::addRow("disabled light raised") << TFont3D::f3dsLightRaised << false << qint64(-1)
-                                           << qint64(clBtnHighlight) << qint64(clGrayText);
+    QTest::addRow("disabled light raised")
+        << TFont3D::f3dsLightRaised << false << qint64(-1) << qint64(clBtnHighlight) << qint64(clGrayText);
 }
 
 void tst_Label3D::font3DImages() {

@@ -488,8 +488,8 @@ private slots:
             << NewYork << false << "00 00 FF FF 00 04 02 00 3C 00 FE FF 00 0A 02 00";
         QTest::addRow("zone without DST, box on: the page's rule")
             << Bombay << true << "01 00 FF FF 00 04 02 00 3C 00 FE FF 00 0A 02 00";
-        QTest::addRow("zone without DST, box off: the zone's default")
-            << Bombay << false << "00 00 00 00 00 00 00 00 3C 00 00 00 00 00 00 00";
+        QTest::addRow("zone without DST, box off: the page's rule, switched off")
+            << Bombay << false << "00 00 FF FF 00 04 02 00 3C 00 FE FF 00 0A 02 00";
     }
 
     void rebuildEnabled() {
@@ -506,14 +506,20 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, Form->RebuildDstInfo(-1));
     }
 
-    // Every default row comes back from the page, whatever the page held before. The fixed days
-    // of Israel come back in Selector with Day naming the same day as a list item.
+    // Every default rule in force comes back from the page, whatever the page held before. The
+    // fixed days of Israel come back in Selector with Day naming the same day as a list item. A
+    // rule that is switched off leaves the groups as they were, so only its lead byte is checked.
     void loadRuleRoundTrip() {
         for (const int before : {-1, Israel, Santiago, NewYork}) {
             if (before >= 0)
                 Form->LoadRule(DefaultDst(before));
             for (int zone = 0; zone < velmora::engine::ZoneCount; ++zone) {
                 DstInfo expected = DefaultDst(zone);
+                if (!expected.Enabled()) {
+                    Form->LoadRule(expected);
+                    QVERIFY(!Form->RebuildDstInfo(zone).Enabled());
+                    continue;
+                }
                 if (zone == Israel) {
                     expected.Start.Day = 28;
                     expected.End.Day = 5;
