@@ -25,14 +25,14 @@ namespace {
 
 // Pop-up layout.
 constexpr int CellSize = 16;
-constexpr int CellPitch = 18;               // cell i at (4 + 18 * column, 4 + 18 * row)
+constexpr int CellPitch = 18; // cell i at (4 + 18 * column, 4 + 18 * row)
 constexpr int GridOrigin = 4;
 constexpr int RowsPerColumn = 5;
 constexpr QPoint CustomCellOrigin(58, 106);
-constexpr QRect GridArea(QPoint(3, 3), QPoint(74, 92));          // both ends included
-constexpr QRect CustomArea(QPoint(57, 105), QPoint(74, 122));    // both ends included
+constexpr QRect GridArea(QPoint(3, 3), QPoint(74, 92));       // both ends included
+constexpr QRect CustomArea(QPoint(57, 105), QPoint(74, 122)); // both ends included
 constexpr QRect MoreButtonBounds(3, 101, 53, 22);
-constexpr int SeparatorRow = 96;                                 // shadow row; highlight row below it
+constexpr int SeparatorRow = 96; // shadow row; highlight row below it
 constexpr int SeparatorFirstColumn = 4;
 constexpr int SeparatorLastColumn = 73;
 
@@ -68,7 +68,7 @@ bool IsDrawnCell(int cell) {
 // Column or row of a grid position: the gaps between cells go to the nearer cell in a pattern
 // that the palette has always used (3-20, 21-39, 40-56, 57-75, 76-92).
 int GridIndex(int v) {
-    if (v <= 20) {
+    if (v <= 21) {
         return v / 21;
     }
     if (v <= 39) {

@@ -11,8 +11,8 @@ using platform::WinRect;
 namespace {
 
 constexpr QSize DefaultSize(40, 20);
-constexpr int FocusInset = 2;           // focus rectangle (2, 2, W - 3, H - 3)
-constexpr int CaptionTopDivisor = 5;    // the caption box starts at row B div 5
+constexpr int FocusInset = 2;        // focus rectangle (2, 2, W - 3, H - 3)
+constexpr int CaptionTopDivisor = 5; // the caption box starts at row B div 5
 constexpr qsizetype MaxCaptionLength = 255;
 
 } // namespace
@@ -81,7 +81,8 @@ void TWin95Button::paintEvent(QPaintEvent* /*event*/) {
     canvas.setFont(font());
     canvas.setPen(palette().color(QPalette::WindowText));
     canvas.setBackgroundMode(Qt::TransparentMode);
-    canvas.drawText(QRect(0, top, w, h - top), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic,
+    canvas.drawText(QRect(0, top, w, h - top),
+                    Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic,
                     FCaption.left(MaxCaptionLength));
 }
 

@@ -15,14 +15,14 @@ namespace {
 
 // Face geometry, relative to the button's width W and height H.
 constexpr QSize DefaultSize(46, 24);
-constexpr int FocusInset = 2;          // focus rectangle (2, 2, W - 3, H - 3)
-constexpr int ArrowWidth = 12;         // arrow box (W - 12, H div 2 - 3, W, H div 2 + 3)
+constexpr int FocusInset = 2;  // focus rectangle (2, 2, W - 3, H - 3)
+constexpr int ArrowWidth = 12; // arrow box (W - 12, H div 2 - 3, W, H div 2 + 3)
 constexpr int ArrowHalfHeight = 3;
-constexpr int SwatchLeft = 5;          // swatch outline (5, 5, W - 15, H - 7), ends included
+constexpr int SwatchLeft = 5; // swatch outline (5, 5, W - 15, H - 7), ends included
 constexpr int SwatchTop = 5;
 constexpr int SwatchRightGap = 15;
 constexpr int SwatchBottomGap = 7;
-constexpr int SeparatorShadowGap = 3;  // etched line at R.Right + 3 and R.Right + 4
+constexpr int SeparatorShadowGap = 3; // etched line at R.Right + 3 and R.Right + 4
 constexpr int SeparatorLightGap = 4;
 
 // Pixels from (x0, y0) to (x1, y1), both ends included.
@@ -107,7 +107,8 @@ void TWin95ColorButton::paintEvent(QPaintEvent* /*event*/) {
         PaintFocusRect(canvas, WinRect{FocusInset + d, FocusInset + d, w - 3 + d, h - 3 + d});
     }
 
-    PaintDropArrow(canvas, WinRect{w - ArrowWidth + d, h / 2 - ArrowHalfHeight + d, w + d, h / 2 + ArrowHalfHeight + d});
+    PaintDropArrow(canvas,
+                   WinRect{w - ArrowWidth + d, h / 2 - ArrowHalfHeight + d, w + d, h / 2 + ArrowHalfHeight + d});
 
     const WinRect r{SwatchLeft + d, SwatchTop + d, w - SwatchRightGap + d, h - SwatchBottomGap + d};
     const QColor face = ResolveColor(engine::clBtnFace);

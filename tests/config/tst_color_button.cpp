@@ -2,6 +2,7 @@
 // real mouse and keyboard input, pop-up placement and the colour dialog path.
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
@@ -41,12 +42,13 @@ QImage Render(QWidget* widget) {
     return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// The headless platform can neither raise a pop-up nor grab the keyboard for it and says so on
-// every one; that is its limit, not ours, so those notes are dropped and the rest passes through.
+// The headless platform can neither raise a window, grab the keyboard for a pop-up nor pass size
+// hints on, and says so every time: its limits, not ours. Those notes are dropped, the rest passes.
 QtMessageHandler PreviousHandler = nullptr;
 void DropPlatformNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (message == QLatin1String("This plugin does not support grabbing the keyboard") ||
-        message == QLatin1String("This plugin does not support raise()")) {
+        message == QLatin1String("This plugin does not support raise()") ||
+        message == QLatin1String("This plugin does not support propagateSizeHints()")) {
         return;
     }
     PreviousHandler(type, context, message);
@@ -156,10 +158,10 @@ private slots:
         PreviousHandler = qInstallMessageHandler(DropPlatformNotes);
         // Distinct scheme colours, so that every ring of every frame can be told apart.
         QPalette colors = QApplication::palette();
-        colors.setColor(QPalette::Button, QColor(200, 196, 188));       // clBtnFace
-        colors.setColor(QPalette::Dark, QColor(120, 110, 100));         // clBtnShadow
-        colors.setColor(QPalette::Light, QColor(250, 246, 240));        // clBtnHighlight
-        colors.setColor(QPalette::Shadow, QColor(20, 30, 40));          // clWindowFrame
+        colors.setColor(QPalette::Button, QColor(200, 196, 188)); // clBtnFace
+        colors.setColor(QPalette::Dark, QColor(120, 110, 100));   // clBtnShadow
+        colors.setColor(QPalette::Light, QColor(250, 246, 240));  // clBtnHighlight
+        colors.setColor(QPalette::Shadow, QColor(20, 30, 40));    // clWindowFrame
         colors.setColor(QPalette::WindowText, Qt::black);
         QApplication::setPalette(colors);
     }
@@ -179,9 +181,8 @@ private slots:
             }
             return FDialogAnswer;
         });
-        platform::SetErrorSink([this](const std::string&, const std::string& text) {
-            FErrors << QString::fromStdString(text);
-        });
+        platform::SetErrorSink(
+            [this](const std::string&, const std::string& text) { FErrors << QString::fromStdString(text); });
     }
 
     void cleanup() {
@@ -588,8 +589,8 @@ private slots:
         QTest::addRow("custom cell: colour") << OddColor << QPoint(60, 108) << C(OddColor);
         QTest::addRow("custom cell: colour last") << OddColor << QPoint(71, 119) << C(OddColor);
         QTest::addRow("custom cell: cell 1 plain") << OddColor << QPoint(3, 21) << face;
-        QTest::addRow("scheme colour: custom cell colour") << engine::clHighlight << QPoint(65, 113)
-                                                           << C(engine::clHighlight);
+        QTest::addRow("scheme colour: custom cell colour")
+            << engine::clHighlight << QPoint(65, 113) << C(engine::clHighlight);
     }
 
     void popUpPixels() {
@@ -700,10 +701,11 @@ private slots:
         QTest::addColumn<TColor>("picked");
         QTest::addColumn<int>("changes");
         QTest::addRow("yellow cell 11") << engine::clWhite << CellCentre(11) << TColor(0x0000FFFFu) << 1;
-        QTest::addRow("gap point (21, 21) belongs to cell 6") << engine::clWhite << QPoint(21, 21) << TColor(0x00000080u) << 1;
+        QTest::addRow("gap point (21, 21) belongs to cell 6")
+            << engine::clWhite << QPoint(21, 21) << TColor(0x00000080u) << 1;
         QTest::addRow("marked cell from the start") << engine::clRed << CellCentre(1) << engine::clRed << 0;
-        QTest::addRow("same colour: no change event") << TColor(0x00A4A0A0u) << CellCentre(19) << TColor(0x00A4A0A0u)
-                                                      << 0;
+        QTest::addRow("same colour: no change event")
+            << TColor(0x00A4A0A0u) << CellCentre(19) << TColor(0x00A4A0A0u) << 0;
         QTest::addRow("custom cell marked from the start") << OddColor << CustomCentre << OddColor << 0;
     }
 
@@ -920,6 +922,49 @@ private slots:
         QTRY_VERIFY(popUp.isNull());
     }
 
+    void systemColorDialog_data() {
+        QTest::addColumn<bool>("accept");
+        QTest::addRow("confirmed") << true;
+        QTest::addRow("cancelled") << false;
+    }
+
+    void systemColorDialog() {
+        QFETCH(bool, accept);
+        QWidget owner;
+        TColorDialogRequest request;
+        request.Owner = &owner;
+        request.InitialColor = engine::clRed;
+        request.Options = {TColorDialogOption::cdSolidColor};
+        bool seen = false;
+        // Answer the modal dialog from inside its own event loop.
+        QTimer answer;
+        answer.setInterval(10);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr) {
+                return;
+            }
+            answer.stop();
+            seen = true;
+            QVERIFY(!dialog->testOption(QColorDialog::ShowAlphaChannel));
+            QCOMPARE(dialog->parentWidget(), &owner);
+            QCOMPARE(dialog->currentColor(), QColor(Qt::red));
+            dialog->setCurrentColor(QColor(1, 2, 3));
+            if (accept) {
+                dialog->accept();
+            } else {
+                dialog->reject();
+            }
+        });
+        answer.start();
+        const std::optional<QColor> chosen = RunSystemColorDialog(request);
+        QVERIFY(seen);
+        QCOMPARE(chosen.has_value(), accept);
+        if (accept) {
+            QCOMPARE(platform::FromQColor(*chosen), engine::RgbColor(1, 2, 3));
+        }
+    }
+
     // ---- More button face --------------------------------------------------------------------
 
     void moreButtonCaptionRows() {
@@ -939,7 +984,18 @@ private slots:
         // Columns 4-48 and rows up to 17 hold only the caption (and, with focus, the ring rows).
         const QImage plain = Render(button);
         const int plainTop = FirstInkRow(plain, 4, 48, 2, 17);
-        QVERIFY(plainTop >= 4);
+        // The text box starts at row 22 div 5 = 4: the same caption drawn from row 4 on a bare
+        // face starts its ink on the same row.
+        QImage reference(53, 22, QImage::Format_RGB32);
+        reference.fill(C(engine::clBtnFace));
+        {
+            QPainter canvas(&reference);
+            canvas.setFont(button->font());
+            canvas.setPen(Qt::black);
+            canvas.drawText(QRect(0, 4, 53, 18), Qt::AlignHCenter | Qt::AlignTop | Qt::TextShowMnemonic,
+                            QStringLiteral("&More..."));
+        }
+        QCOMPARE(plainTop, FirstInkRow(reference, 4, 48, 2, 17));
 
         button->setFocus();
         const QImage focused = Render(button);
@@ -999,7 +1055,7 @@ private slots:
             maxX = std::max(maxX, p.x());
         }
         QCOMPARE(diff.size(), maxX - minX + 1); // one unbroken run
-        QVERIFY(maxX < 26);                      // under the first letter only
+        QVERIFY(maxX < 26);                     // under the first letter only
     }
 };
 
