@@ -47,13 +47,25 @@ TAboutForm::TAboutForm(QWidget* parent)
 
 TAboutForm::~TAboutForm() = default;
 
-TFrameBevel* TAboutForm::Bevel1() const { return Form->Bevel1; }
-QLabel* TAboutForm::Image1() const { return Form->Image1; }
-QPushButton* TAboutForm::Button1() const { return Form->Button1; }
-QFrame* TAboutForm::Panel1() const { return Form->Panel1; }
-QPlainTextEdit* TAboutForm::Memo1() const { return Form->Memo1; }
+TFrameBevel* TAboutForm::Bevel1() const {
+    return Form->Bevel1;
+}
+QLabel* TAboutForm::Image1() const {
+    return Form->Image1;
+}
+QPushButton* TAboutForm::Button1() const {
+    return Form->Button1;
+}
+QFrame* TAboutForm::Panel1() const {
+    return Form->Panel1;
+}
+QPlainTextEdit* TAboutForm::Memo1() const {
+    return Form->Memo1;
+}
 
-void TAboutForm::Button1Click(QObject* /*sender*/) { close(); }
+void TAboutForm::Button1Click(QObject* /*sender*/) {
+    close();
+}
 
 void TAboutForm::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {

@@ -21,7 +21,9 @@ const QColor Ink(0x1b, 0x22, 0x30);
 const QColor MinorTick(0x6b, 0x77, 0x8c);
 const QColor SecondHand(0xd9, 0x30, 0x25);
 
-int AtLeast(int minimum, double value) { return std::max(minimum, static_cast<int>(std::lround(value))); }
+int AtLeast(int minimum, double value) {
+    return std::max(minimum, static_cast<int>(std::lround(value)));
+}
 
 // Rounds to an even number of pixels, so that a bar centred on the face's centre (which lies on a
 // pixel boundary for even sizes) covers whole pixels.
@@ -33,12 +35,12 @@ int Even(int minimum, double value) {
 // Pixel measures of one size. The face's centre is the middle of the image.
 struct IconMetrics {
     double Centre;
-    int Radius;      // outer edge of the rim
-    int Outline;     // dark outer ring
-    int Bezel;       // blue band inside the outline
-    int FaceRadius;  // white face inside the bezel
-    int TickGap;     // from the face's edge to the ticks
-    int TickLength;  // the four hour ticks at 12, 3, 6 and 9
+    int Radius;     // outer edge of the rim
+    int Outline;    // dark outer ring
+    int Bezel;      // blue band inside the outline
+    int FaceRadius; // white face inside the bezel
+    int TickGap;    // from the face's edge to the ticks
+    int TickLength; // the four hour ticks at 12, 3, 6 and 9
     int TickWidth;
     bool MinorTicks; // the other eight hour ticks
     bool ThreeTick;  // the tick at 3, left out where the hour hand would run into it
@@ -46,7 +48,7 @@ struct IconMetrics {
     int HourLength;
     int HandWidth;
     int HourWidth;
-    bool Details;    // shading, second hand, centre cap
+    bool Details; // shading, second hand, centre cap
 
     explicit IconMetrics(int size) {
         const double s = size;
@@ -98,7 +100,9 @@ void DrawHand(QPainter& p, const IconMetrics& m, double angle, int length, int w
 
 } // namespace
 
-QList<int> VelmoraIconSizes() { return {16, 22, 24, 32, 48, 64, 128, 256}; }
+QList<int> VelmoraIconSizes() {
+    return {16, 22, 24, 32, 48, 64, 128, 256};
+}
 
 QImage RenderVelmoraIcon(int size) {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
@@ -162,9 +166,9 @@ QImage RenderVelmoraIcon(int size) {
         p.rotate(220.0);
         p.setPen(Qt::NoPen);
         p.setBrush(SecondHand);
-        p.drawRoundedRect(QRectF(-secondWidth / 2.0, -m.MinuteLength * 0.95, secondWidth,
-                                 m.MinuteLength * 0.95 + m.FaceRadius * 0.2),
-                          secondWidth / 2.0, secondWidth / 2.0);
+        p.drawRoundedRect(
+            QRectF(-secondWidth / 2.0, -m.MinuteLength * 0.95, secondWidth, m.MinuteLength * 0.95 + m.FaceRadius * 0.2),
+            secondWidth / 2.0, secondWidth / 2.0);
         p.restore();
         DrawDisc(p, centre, m.HourWidth * 0.9, Ink);
         DrawDisc(p, centre, m.HourWidth * 0.4, SecondHand);

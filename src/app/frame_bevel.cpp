@@ -7,7 +7,9 @@
 
 namespace velmora {
 
-TFrameBevel::TFrameBevel(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+TFrameBevel::TFrameBevel(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
 
 void TFrameBevel::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);

@@ -47,7 +47,9 @@ bool QtStatusIconService::Delete() {
     return true;
 }
 
-QPoint QtStatusIconService::CursorPos() const { return QCursor::pos(); }
+QPoint QtStatusIconService::CursorPos() const {
+    return QCursor::pos();
+}
 
 void QtStatusIconService::Show(const QIcon& icon, const QString& tip) {
     Tray->setIcon(icon);
@@ -60,18 +62,21 @@ void QtStatusIconService::Show(const QIcon& icon, const QString& tip) {
 void QtStatusIconService::Activated(QSystemTrayIcon::ActivationReason reason) {
     switch (reason) {
     case QSystemTrayIcon::Trigger:
-        // Qt reports each press of a double click as a Trigger and the double click after the
-        // second one. The click waits for one pass of the event loop, so that a double click
-        // arriving behind it is delivered first: left up, double click, left up.
+        // The click waits for one pass of the event loop: where the desktop reports both presses
+        // of a double click, the double click arrives right behind the second one and goes first.
         if (ClickPending)
             DeliverPendingClick();
         ClickPending = true;
         QTimer::singleShot(0, this, &QtStatusIconService::DeliverPendingClick);
         break;
     case QSystemTrayIcon::DoubleClick:
-        // Each click of a double click also raised a Trigger; the second one may still wait.
+        // A double click is left up, double click, left up. The first click has had its Trigger;
+        // the second one's is waiting, or (XEmbed) was never reported and is made here.
         Notify(TrayMouseMessage::LeftDoubleClick);
-        DeliverPendingClick();
+        if (ClickPending)
+            DeliverPendingClick();
+        else
+            Notify(TrayMouseMessage::LeftUp);
         break;
     case QSystemTrayIcon::Context:
         DeliverPendingClick();

@@ -75,7 +75,9 @@ bool TWinTray::ModifyIcon() {
     return Service->Modify(FIcon, FToolTip);
 }
 
-bool TWinTray::DeleteIcon() { return Service->Delete(); }
+bool TWinTray::DeleteIcon() {
+    return Service->Delete();
+}
 
 bool TWinTray::event(QEvent* e) {
     if (e->type() == HintRequestEventType()) {

@@ -43,8 +43,12 @@ private:
     std::unique_ptr<TAboutForm> Form;
 };
 
-void TestAboutForm::init() { Form = std::make_unique<TAboutForm>(); }
-void TestAboutForm::cleanup() { Form.reset(); }
+void TestAboutForm::init() {
+    Form = std::make_unique<TAboutForm>();
+}
+void TestAboutForm::cleanup() {
+    Form.reset();
+}
 
 void TestAboutForm::texts() {
     QCOMPARE(Form->windowTitle(), QString("About Velmora"));
@@ -117,9 +121,8 @@ void TestAboutForm::eachWayOutCloses_data() {
     QTest::addRow("Enter") << key(Qt::Key_Return);
     QTest::addRow("keypad Enter") << key(Qt::Key_Enter);
     QTest::addRow("Esc") << key(Qt::Key_Escape);
-    QTest::addRow("click on OK") << FormAction([](TAboutForm& form) {
-        QTest::mouseClick(form.Button1(), Qt::LeftButton);
-    });
+    QTest::addRow("click on OK") << FormAction(
+        [](TAboutForm& form) { QTest::mouseClick(form.Button1(), Qt::LeftButton); });
     QTest::addRow("close box") << FormAction([](TAboutForm& form) { form.windowHandle()->close(); });
 }
 
@@ -206,27 +209,28 @@ void TestAboutForm::textIsDrawnInTheNormalTextColour() {
                                             qAbs(c.blue() - text.blue()));
         }
     QVERIFY2(closest < 90, qPrintable(QString("closest to the text colour: %1").arg(closest)));
-    QCOMPARE(image.pixelColor(image.width() - 2, image.height() - 2), face);
+    QCOMPARE(QColor(image.pixel(image.width() - 2, image.height() - 2)).name(), face.name());
 }
 
 void TestAboutForm::bevelIsALoweredFrameBehindTheIcon() {
     Form->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
     const QImage image = Form->grab().toImage();
+    const auto at = [&](int x, int y) { return QColor(image.pixel(x, y)).name(); };
     const QColor shadow = velmora::platform::ResolveColor(velmora::engine::clBtnShadow);
     const QColor light = velmora::platform::ResolveColor(velmora::engine::clBtnHighlight);
     // Bevel1 covers x 8..344 and y 8..136.
-    QCOMPARE(image.pixelColor(8, 8), shadow);
-    QCOMPARE(image.pixelColor(343, 8), shadow);
-    QCOMPARE(image.pixelColor(8, 135), shadow);
-    QCOMPARE(image.pixelColor(343, 135), shadow);
-    QCOMPARE(image.pixelColor(9, 9), light);
-    QCOMPARE(image.pixelColor(344, 136), light);
-    QCOMPARE(image.pixelColor(344, 9), light);
-    QCOMPARE(image.pixelColor(9, 136), light);
-    QCOMPARE(image.pixelColor(100, 10), Form->palette().color(QPalette::Window));
+    QCOMPARE(at(8, 8), shadow.name());
+    QCOMPARE(at(343, 8), shadow.name());
+    QCOMPARE(at(8, 135), shadow.name());
+    QCOMPARE(at(343, 135), shadow.name());
+    QCOMPARE(at(9, 9), light.name());
+    QCOMPARE(at(344, 136), light.name());
+    QCOMPARE(at(344, 9), light.name());
+    QCOMPARE(at(9, 136), light.name());
+    QCOMPARE(at(100, 10), Form->palette().color(QPalette::Window).name());
     // The icon lies on top of the bevel: its face is white in the middle.
-    QCOMPARE(image.pixelColor(40, 34), QColor(Qt::white));
+    QCOMPARE(at(35, 44), QColor(Qt::white).name());
 }
 
 QTEST_MAIN(TestAboutForm)

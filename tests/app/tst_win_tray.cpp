@@ -1,17 +1,16 @@
-#include <QAction>
 #include <QMenu>
 #include <QPixmap>
-#include <QPointer>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/qt_status_icon_service.h"
 #include "app/win_tray.h"
+#include "fake_status_icon_service.h"
 #include "platform/errors.h"
 
 using velmora::StatusIconService;
@@ -20,39 +19,8 @@ using velmora::TWinTray;
 
 namespace {
 
-struct ServiceCall {
-    enum Kind { Add, Modify, Delete };
-    Kind What;
-    qint64 IconKey = 0;
-    QString Tip;
-};
-
-// Records what the tray asks of the desktop and plays the desktop's part for mouse actions.
-class FakeStatusIconService : public StatusIconService {
-public:
-    explicit FakeStatusIconService(std::vector<ServiceCall>& calls) : Calls(calls) {}
-
-    bool Add(const QIcon& icon, const QString& tip) override {
-        Calls.push_back({ServiceCall::Add, icon.cacheKey(), tip});
-        return true;
-    }
-    bool Modify(const QIcon& icon, const QString& tip) override {
-        Calls.push_back({ServiceCall::Modify, icon.cacheKey(), tip});
-        return true;
-    }
-    bool Delete() override {
-        Calls.push_back({ServiceCall::Delete, 0, {}});
-        return true;
-    }
-    QPoint CursorPos() const override { return Pointer; }
-
-    void Send(TrayMouseMessage message) const { Notify(message); }
-
-    QPoint Pointer{100, 120};
-
-private:
-    std::vector<ServiceCall>& Calls;
-};
+using velmora::test::FakeStatusIconService;
+using velmora::test::ServiceCall;
 
 QIcon SolidIcon(Qt::GlobalColor color) {
     QPixmap pixmap(16, 16);
@@ -61,7 +29,8 @@ QIcon SolidIcon(Qt::GlobalColor color) {
 }
 
 int Count(const std::vector<ServiceCall>& calls, ServiceCall::Kind kind) {
-    return static_cast<int>(std::count_if(calls.begin(), calls.end(), [kind](const auto& c) { return c.What == kind; }));
+    return static_cast<int>(
+        std::count_if(calls.begin(), calls.end(), [kind](const auto& c) { return c.What == kind; }));
 }
 
 } // namespace
@@ -92,6 +61,7 @@ private slots:
     void rightReleaseShowsTheMenuAtThePointerFirst();
     void menuDeletedElsewhereIsNotShown();
     void failingHandlerIsReportedAndStopsThere();
+    void installedServiceFactoryIsUsed();
     void qtServiceTurnsActivationsIntoMouseMessages_data();
     void qtServiceTurnsActivationsIntoMouseMessages();
 
@@ -312,8 +282,8 @@ void TestWinTray::rightReleaseWithoutMenuRaisesOnlyOnRightClick() {
     Service->Send(TrayMouseMessage::RightUp);
     QCOMPARE(clicks, 0);
     QCOMPARE(rightClicks.size(), 1);
-    const QVariantList expected{QVariant::fromValue<void*>(Tray.get()), int(Qt::RightButton), int(Qt::NoModifier),
-                                321, 45};
+    const QVariantList expected{QVariant::fromValue<void*>(Tray.get()), int(Qt::RightButton), int(Qt::NoModifier), 321,
+                                45};
     QCOMPARE(rightClicks[0], expected);
 }
 
@@ -385,15 +355,33 @@ void TestWinTray::failingHandlerIsReportedAndStopsThere() {
     QCOMPARE(Count(Calls, ServiceCall::Modify), 0);
 }
 
+void TestWinTray::installedServiceFactoryIsUsed() {
+    std::vector<ServiceCall> calls;
+    auto previous =
+        velmora::SetStatusIconServiceFactory([&calls] { return std::make_unique<FakeStatusIconService>(calls); });
+    {
+        TWinTray tray;
+        tray.SetToolTip("Velmora");
+        tray.SetActive(true);
+    }
+    QVERIFY(velmora::SetStatusIconServiceFactory(std::move(previous)));
+    QCOMPARE(calls.size(), size_t(2));
+    QCOMPARE(calls[0].What, ServiceCall::Add);
+    QCOMPARE(calls[1].What, ServiceCall::Delete);
+}
+
 void TestWinTray::qtServiceTurnsActivationsIntoMouseMessages_data() {
     QTest::addColumn<QList<int>>("reasons");
     QTest::addColumn<QString>("messages");
     using R = QSystemTrayIcon;
+    const int pause = -1; // the event loop runs between two clicks
     QTest::addRow("click") << QList<int>{R::Trigger} << "up";
-    // Qt reports a press of each click and the double click after the second press.
-    QTest::addRow("double click") << QList<int>{R::Trigger, R::Trigger, R::DoubleClick} << "up double up";
-    QTest::addRow("double click, one press reported")
-        << QList<int>{R::Trigger, R::DoubleClick} << "double up";
+    // XEmbed reports the first press and then the double click; other hosts report both presses.
+    QTest::addRow("double click, first press reported")
+        << QList<int>{R::Trigger, pause, R::DoubleClick} << "up double up";
+    QTest::addRow("double click, both presses reported")
+        << QList<int>{R::Trigger, pause, R::Trigger, R::DoubleClick} << "up double up";
+    QTest::addRow("double click alone") << QList<int>{R::DoubleClick} << "double up";
     QTest::addRow("context") << QList<int>{R::Context} << "right";
     QTest::addRow("click then context") << QList<int>{R::Trigger, R::Context} << "up right";
     QTest::addRow("middle") << QList<int>{R::MiddleClick} << "middle";
@@ -424,8 +412,12 @@ void TestWinTray::qtServiceTurnsActivationsIntoMouseMessages() {
             break;
         }
     });
-    for (int reason : reasons)
-        service.Activated(static_cast<QSystemTrayIcon::ActivationReason>(reason));
+    for (int reason : reasons) {
+        if (reason < 0)
+            QCoreApplication::processEvents();
+        else
+            service.Activated(static_cast<QSystemTrayIcon::ActivationReason>(reason));
+    }
     QCoreApplication::processEvents();
     QCOMPARE(seen.join(' '), messages);
     QTest::qWait(10);
