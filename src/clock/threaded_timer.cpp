@@ -31,7 +31,8 @@ struct TTickState {
     std::uint64_t Handed = 0;
     std::uint64_t Completed = 0;
     // The event that carries the next tick. It is made in the GUI thread, which also frees it
-    // after delivery, so the worker hands over nothing it allocated itself.
+    // after delivery: the worker hands over no memory of its own through Qt's queue, whose
+    // locking ThreadSanitizer cannot see.
     std::unique_ptr<QEvent> NextTick;
 };
 
@@ -59,8 +60,8 @@ void ApplyThreadPriority(TThreadPriority priority) {
     (void)setpriority(PRIO_PROCESS, thread, current + step);
 }
 
-// A QObject of the GUI thread that receives the ticks; it lives apart from the timer so that the
-// timer need not change how it handles its own events.
+// A QObject of the GUI thread that receives the ticks. It lives apart from the timer so that a
+// tick which destroys its timer can still return through it.
 class TTickReceiver : public QObject {
 public:
     TTickReceiver(TThreadedTimer* owner, std::shared_ptr<TTickState> state)

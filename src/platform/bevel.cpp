@@ -27,14 +27,13 @@ void Stroke(QPainter& canvas, const QColor& color, int x0, int y0, int x1, int y
 }
 
 int ClampToInt(long long value) {
-    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(),
-                                                  std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 } // namespace
 
-void PaintBevelFrame(QPainter& canvas, WinRect& rect, engine::TColor topColor, engine::TColor bottomColor,
-                     int width) {
+void PaintBevelFrame(QPainter& canvas, WinRect& rect, engine::TColor topColor, engine::TColor bottomColor, int width) {
     if (width <= 0) {
         return;
     }
@@ -47,8 +46,9 @@ void PaintBevelFrame(QPainter& canvas, WinRect& rect, engine::TColor topColor, e
     const int b = rect.Bottom - 1;
     // Rings past the larger side lie wholly outside the rectangle (they would only paint around
     // it); stopping there keeps huge widths cheap.
-    const long long outside =
-        std::max(std::llabs(static_cast<long long>(rect.Width())), std::llabs(static_cast<long long>(rect.Height()))) + 1;
+    const long long spanX = std::llabs(static_cast<long long>(rect.Right) - rect.Left);
+    const long long spanY = std::llabs(static_cast<long long>(rect.Bottom) - rect.Top);
+    const long long outside = std::max(spanX, spanY) + 1;
     const int rings = static_cast<int>(std::min<long long>(width, outside));
     for (int k = 0; k < rings; ++k) {
         const int L = rect.Left + k;

@@ -85,6 +85,23 @@ const TThreadedTimer::NotifyEvent Ignore = [](QObject*) {};
 
 } // namespace
 
+#if defined(__SANITIZE_THREAD__)
+#define VELMORA_TSAN_BUILD 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VELMORA_TSAN_BUILD 1
+#endif
+#endif
+#ifdef VELMORA_TSAN_BUILD
+// Qt is not built with ThreadSanitizer. QtTest's watchdog thread ends in a way the sanitizer
+// cannot follow, so tearing the watchdog down at exit looks like a race with it. The timer's own
+// code is instrumented and never runs in QtTest's library, so these stay out of its way.
+extern "C" const char* __tsan_default_suppressions() {
+    return "race:QWaitCondition::~QWaitCondition\n"
+           "race:libQt6Test.so\n";
+}
+#endif
+
 class TestThreadedTimer : public QObject {
     Q_OBJECT
 
@@ -145,9 +162,15 @@ void TestThreadedTimer::stopAndResume() {
     QTRY_VERIFY_WITH_TIMEOUT(timer.Fired.size() >= 2, LongTimeoutMs);
 
     switch (stop) {
-    case Stop::IntervalZero: timer.SetInterval(0); break;
-    case Stop::Disabled: timer.SetEnabled(false); break;
-    case Stop::OnTimerCleared: timer.SetOnTimer(nullptr); break;
+    case Stop::IntervalZero:
+        timer.SetInterval(0);
+        break;
+    case Stop::Disabled:
+        timer.SetEnabled(false);
+        break;
+    case Stop::OnTimerCleared:
+        timer.SetOnTimer(nullptr);
+        break;
     }
     // A tick already handed over before the worker was parked may still arrive.
     QTest::qWait(300);
@@ -156,9 +179,15 @@ void TestThreadedTimer::stopAndResume() {
     QCOMPARE(timer.Fired.size(), stopped);
 
     switch (stop) {
-    case Stop::IntervalZero: timer.SetInterval(200); break;
-    case Stop::Disabled: timer.SetEnabled(true); break;
-    case Stop::OnTimerCleared: timer.SetOnTimer(Ignore); break;
+    case Stop::IntervalZero:
+        timer.SetInterval(200);
+        break;
+    case Stop::Disabled:
+        timer.SetEnabled(true);
+        break;
+    case Stop::OnTimerCleared:
+        timer.SetOnTimer(Ignore);
+        break;
     }
     QTRY_VERIFY_WITH_TIMEOUT(timer.Fired.size() >= stopped + 2, LongTimeoutMs);
 }
@@ -176,7 +205,8 @@ void TestThreadedTimer::deadlineAcrossParking_data() {
         << Pause::DisableEnable << 4000 << 100 << 2000;
     QTest::addRow("re-enabling after the sleep ran out ticks at once") << Pause::DisableEnable << 2000 << 100 << 3000;
     QTest::addRow("reassigning OnTimer keeps the sleep's deadline") << Pause::ClearAssignOnTimer << 4000 << 100 << 2000;
-    QTest::addRow("interval 0 and back keeps the sleep's deadline") << Pause::IntervalZeroAndBack << 4000 << 100 << 2000;
+    QTest::addRow("interval 0 and back keeps the sleep's deadline")
+        << Pause::IntervalZeroAndBack << 4000 << 100 << 2000;
     QTest::addRow("setting current values changes nothing") << Pause::SameValues << 4000 << 2000 << 2000;
 }
 
@@ -199,18 +229,31 @@ void TestThreadedTimer::deadlineAcrossParking() {
 
     WaitUntil(sleepStart + offAt);
     switch (pause) {
-    case Pause::DisableEnable: timer.SetEnabled(false); break;
-    case Pause::ClearAssignOnTimer: timer.SetOnTimer(nullptr); break;
-    case Pause::IntervalZeroAndBack: timer.SetInterval(0); break;
-    case Pause::SameValues: break;
+    case Pause::DisableEnable:
+        timer.SetEnabled(false);
+        break;
+    case Pause::ClearAssignOnTimer:
+        timer.SetOnTimer(nullptr);
+        break;
+    case Pause::IntervalZeroAndBack:
+        timer.SetInterval(0);
+        break;
+    case Pause::SameValues:
+        break;
     }
     WaitUntil(sleepStart + onAt);
     QCOMPARE(timer.Fired.size(), std::size_t{1});
     const qint64 resumed = Now();
     switch (pause) {
-    case Pause::DisableEnable: timer.SetEnabled(true); break;
-    case Pause::ClearAssignOnTimer: timer.SetOnTimer(Ignore); break;
-    case Pause::IntervalZeroAndBack: timer.SetInterval(static_cast<std::uint16_t>(interval)); break;
+    case Pause::DisableEnable:
+        timer.SetEnabled(true);
+        break;
+    case Pause::ClearAssignOnTimer:
+        timer.SetOnTimer(Ignore);
+        break;
+    case Pause::IntervalZeroAndBack:
+        timer.SetInterval(static_cast<std::uint16_t>(interval));
+        break;
     case Pause::SameValues:
         timer.SetEnabled(true);
         timer.SetInterval(static_cast<std::uint16_t>(interval));
@@ -325,8 +368,12 @@ void TestThreadedTimer::destroyingNeverRunsAPendingTick() {
         // With the GUI thread busy, the worker wakes and hands over a tick that cannot run yet.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         break;
-    case Pending::LongSleep: timer->SetInterval(65535); break;
-    case Pending::Parked: timer->SetEnabled(false); break;
+    case Pending::LongSleep:
+        timer->SetInterval(65535);
+        break;
+    case Pending::Parked:
+        timer->SetEnabled(false);
+        break;
     }
     const int before = ticks;
 
@@ -351,10 +398,8 @@ void TestThreadedTimer::tickMayDestroyItsTimer() {
 
 void TestThreadedTimer::failingHandlerIsReportedAndTickingGoesOn() {
     std::vector<std::string> boxes;
-    const auto previous =
-        velmora::platform::SetErrorSink([&boxes](const std::string& title, const std::string& text) {
-            boxes.push_back(title + "|" + text);
-        });
+    const auto previous = velmora::platform::SetErrorSink(
+        [&boxes](const std::string& title, const std::string& text) { boxes.push_back(title + "|" + text); });
     int calls = 0;
     {
         ProbeTimer timer;

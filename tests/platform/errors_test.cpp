@@ -1,3 +1,4 @@
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -34,6 +35,10 @@ struct FullStopRow {
     std::string Text;
 };
 
+void PrintTo(const FullStopRow& row, std::ostream* out) {
+    *out << row.Name;
+}
+
 class FullStopRule : public ErrorBoxTest, public ::testing::WithParamInterface<FullStopRow> {};
 
 TEST_P(FullStopRule, BoxTextAndStandardError) {
@@ -46,14 +51,14 @@ TEST_P(FullStopRule, BoxTextAndStandardError) {
     EXPECT_EQ(printed, "Velmora: " + GetParam().Text + "\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Messages, FullStopRule,
-    ::testing::Values(FullStopRow{"PlainMessageGetsAFullStop", "Tick failed", "Tick failed."},
-                      FullStopRow{"FullStopNotDoubled", "Registry is locked.", "Registry is locked."},
-                      FullStopRow{"InnerFullStopDoesNotCount", "Bad value 1.5", "Bad value 1.5."},
-                      FullStopRow{"OtherPunctuationGetsOne", "Out of range!", "Out of range!."},
-                      FullStopRow{"EmptyStaysEmpty", "", ""}),
-    [](const ::testing::TestParamInfo<FullStopRow>& row) { return std::string(row.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Messages, FullStopRule,
+                         ::testing::Values(FullStopRow{"PlainMessageGetsAFullStop", "Tick failed", "Tick failed."},
+                                           FullStopRow{"FullStopNotDoubled", "Registry is locked.",
+                                                       "Registry is locked."},
+                                           FullStopRow{"InnerFullStopDoesNotCount", "Bad value 1.5", "Bad value 1.5."},
+                                           FullStopRow{"OtherPunctuationGetsOne", "Out of range!", "Out of range!."},
+                                           FullStopRow{"EmptyStaysEmpty", "", ""}),
+                         [](const ::testing::TestParamInfo<FullStopRow>& row) { return std::string(row.param.Name); });
 
 TEST_F(ErrorBoxTest, GuardedReportsTheFailureAndStopsIt) {
     Guarded([] { throw std::runtime_error("Clock list is empty"); });

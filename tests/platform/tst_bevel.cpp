@@ -100,26 +100,23 @@ void TestBevel::framePixels_data() {
     QTest::addColumn<bool>("hostilePainter");
     QTest::addColumn<WinRect>("shrunk");
 
-    QTest::addRow("width 0 draws nothing") << QSize(10, 8) << WinRect{1, 1, 9, 7} << 0 << false
-                                           << WinRect{1, 1, 9, 7};
-    QTest::addRow("negative width draws nothing") << QSize(10, 8) << WinRect{1, 1, 9, 7} << -3 << false
-                                                  << WinRect{1, 1, 9, 7};
-    QTest::addRow("width 1 at the origin") << QSize(10, 8) << WinRect{0, 0, 10, 8} << 1 << false
-                                           << WinRect{1, 1, 9, 7};
-    QTest::addRow("width 1 inside the canvas") << QSize(12, 10) << WinRect{2, 3, 9, 8} << 1 << false
-                                               << WinRect{3, 4, 8, 7};
-    QTest::addRow("width 2 nested rings") << QSize(12, 10) << WinRect{1, 1, 11, 9} << 2 << false
-                                          << WinRect{3, 3, 9, 7};
-    QTest::addRow("label 65x17 bevel width 2 leaves 61x13") << QSize(65, 17) << WinRect{0, 0, 65, 17} << 2 << false
-                                                            << WinRect{2, 2, 63, 15};
-    QTest::addRow("width 4 closing on a one-pixel core") << QSize(7, 7) << WinRect{0, 0, 7, 7} << 4 << false
-                                                       << WinRect{4, 4, 3, 3};
-    QTest::addRow("single pixel takes the bottom colour") << QSize(3, 3) << WinRect{1, 1, 2, 2} << 1 << false
-                                                          << WinRect{2, 2, 1, 1};
-    QTest::addRow("one-row rectangle is all bottom colour") << QSize(8, 3) << WinRect{1, 1, 7, 2} << 1 << false
-                                                            << WinRect{2, 2, 6, 1};
-    QTest::addRow("one-column rectangle is all bottom colour") << QSize(3, 8) << WinRect{1, 1, 2, 7} << 1 << false
-                                                               << WinRect{2, 2, 1, 6};
+    QTest::addRow("width 0 draws nothing") << QSize(10, 8) << WinRect{1, 1, 9, 7} << 0 << false << WinRect{1, 1, 9, 7};
+    QTest::addRow("negative width draws nothing")
+        << QSize(10, 8) << WinRect{1, 1, 9, 7} << -3 << false << WinRect{1, 1, 9, 7};
+    QTest::addRow("width 1 at the origin") << QSize(10, 8) << WinRect{0, 0, 10, 8} << 1 << false << WinRect{1, 1, 9, 7};
+    QTest::addRow("width 1 inside the canvas")
+        << QSize(12, 10) << WinRect{2, 3, 9, 8} << 1 << false << WinRect{3, 4, 8, 7};
+    QTest::addRow("width 2 nested rings") << QSize(12, 10) << WinRect{1, 1, 11, 9} << 2 << false << WinRect{3, 3, 9, 7};
+    QTest::addRow("label 65x17 bevel width 2 leaves 61x13")
+        << QSize(65, 17) << WinRect{0, 0, 65, 17} << 2 << false << WinRect{2, 2, 63, 15};
+    QTest::addRow("width 4 closing on a one-pixel core")
+        << QSize(7, 7) << WinRect{0, 0, 7, 7} << 4 << false << WinRect{4, 4, 3, 3};
+    QTest::addRow("single pixel takes the bottom colour")
+        << QSize(3, 3) << WinRect{1, 1, 2, 2} << 1 << false << WinRect{2, 2, 1, 1};
+    QTest::addRow("one-row rectangle is all bottom colour")
+        << QSize(8, 3) << WinRect{1, 1, 7, 2} << 1 << false << WinRect{2, 2, 6, 1};
+    QTest::addRow("one-column rectangle is all bottom colour")
+        << QSize(3, 8) << WinRect{1, 1, 2, 7} << 1 << false << WinRect{2, 2, 1, 6};
     QTest::addRow("smoothing, wide pen and moved origin change nothing")
         << QSize(20, 14) << WinRect{1, 2, 18, 13} << 2 << true << WinRect{3, 4, 16, 11};
 }
