@@ -41,8 +41,14 @@ void TBevel::paintEvent(QPaintEvent*) {
     }
 }
 
-void TBevel::mousePressEvent(QMouseEvent* event) { event->accept(); }
-void TBevel::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
-void TBevel::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+void TBevel::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+}
+void TBevel::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+}
+void TBevel::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+}
 
 } // namespace velmora

@@ -50,7 +50,9 @@ constexpr std::uint16_t TickInterval = 200;
 const QString WidestTimeText = QStringLiteral("00:00:00 PM");
 const QString AmTimeText = QStringLiteral("00:00:00 AM");
 
-QString FromStd(const std::string& text) { return QString::fromStdString(text); }
+QString FromStd(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 bool PlatformPlacesWindows() {
     // A Wayland client cannot move its own windows; the compositor moves them on request.
@@ -79,14 +81,14 @@ TClockForm::~TClockForm() {
 
 void TClockForm::CreateComponents() {
     MainPanel = new TPanel(this);
-    MainPanel->SetBevelOuter(TPanel::TBevel::bvRaised);
+    MainPanel->SetBevelOuter(TPanelBevel::bvRaised);
 
     TimePanel = new TPanel(MainPanel);
-    TimePanel->SetBevelOuter(TPanel::TBevel::bvNone);
+    TimePanel->SetBevelOuter(TPanelBevel::bvNone);
     TimePanel->SetColor(FSettings.TimeColor);
 
     WindowPanel = new TPanel(TimePanel);
-    WindowPanel->SetBevelOuter(TPanel::TBevel::bvNone);
+    WindowPanel->SetBevelOuter(TPanelBevel::bvNone);
     WindowPanel->SetColor(engine::clActiveCaption);
 
     TimeLabel = new TLabel3D(TimePanel);
@@ -110,7 +112,7 @@ void TClockForm::CreateComponents() {
     Bevel2->SetStyle(TBevel::TStyle::bsRaised);
 
     InfoPanel = new TPanel(MainPanel);
-    InfoPanel->SetBevelOuter(TPanel::TBevel::bvNone);
+    InfoPanel->SetBevelOuter(TPanelBevel::bvNone);
 
     InfoLabel = new TLabel3D(InfoPanel);
     InfoLabel->SetAutoSize(false);
@@ -121,15 +123,15 @@ void TClockForm::CreateComponents() {
     InfoLabel->SetFontColor(engine::clWindowText);
 
     // Dragging starts only on the activity strip and the time text.
-    auto down = [this](QObject* sender, QMouseEvent* e) { FormMouseDown(sender, e); };
-    auto move = [this](QObject* sender, QMouseEvent* e) { FormMouseMove(sender, e); };
-    auto up = [this](QObject* sender, QMouseEvent* e) { FormMouseUp(sender, e); };
-    WindowPanel->OnMouseDown = down;
-    WindowPanel->OnMouseMove = move;
-    WindowPanel->OnMouseUp = up;
-    TimeLabel->OnMouseDown = down;
-    TimeLabel->OnMouseMove = move;
-    TimeLabel->OnMouseUp = up;
+    auto press = [this](QObject* sender, QMouseEvent* e) { FormMouseDown(sender, e); };
+    auto drag = [this](QObject* sender, QMouseEvent* e) { FormMouseMove(sender, e); };
+    auto release = [this](QObject* sender, QMouseEvent* e) { FormMouseUp(sender, e); };
+    WindowPanel->OnMouseDown = press;
+    WindowPanel->OnMouseMove = drag;
+    WindowPanel->OnMouseUp = release;
+    TimeLabel->OnMouseDown = press;
+    TimeLabel->OnMouseMove = drag;
+    TimeLabel->OnMouseUp = release;
 
     CreatePopupMenu();
 
@@ -155,8 +157,8 @@ void TClockForm::CreatePopupMenu() {
     };
     NewClock = item(QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N), &TClockForm::NewClockClick);
     N1 = PopupMenu->addSeparator();
-    ConfigureClock = item(QStringLiteral("&Configure..."), QKeySequence(Qt::CTRL | Qt::Key_C),
-                          &TClockForm::ConfigureClockClick);
+    ConfigureClock =
+        item(QStringLiteral("&Configure..."), QKeySequence(Qt::CTRL | Qt::Key_C), &TClockForm::ConfigureClockClick);
     AboutVelmora = item(QStringLiteral("About..."), QKeySequence(), &TClockForm::AboutVelmoraClick);
     N2 = PopupMenu->addSeparator();
     CloseClock = item(QStringLiteral("C&lose"), QKeySequence(Qt::CTRL | Qt::Key_F4), &TClockForm::CloseClockClick);
@@ -179,9 +181,10 @@ void TClockForm::ShapeWindow() {
     const QFontMetrics metrics(font());
     FTimeLabelWidth = metrics.horizontalAdvance(WidestTimeText) + TimeLabelSpare;
     FTabWidth = FTimeLabelWidth + WindowPanelWidth;
+    FAmWidth = metrics.horizontalAdvance(AmTimeText);
     FCaptionHeight = platform::CaptionHeight();
     FTimePanelHeight = FCaptionHeight - 1;
-    SetClientHeight(2 * FCaptionHeight + 2);
+    SetClientSize(width(), 2 * FCaptionHeight + 2);
 
     // A tab x pixels wide standing on an information area that may run to the screen's right edge;
     // the window's own width decides where that area ends. Made once: it does not follow the width.
@@ -193,9 +196,12 @@ void TClockForm::ShapeWindow() {
     LayoutControls();
 }
 
-void TClockForm::SetClientHeight(int height) {
-    if (height != this->height())
-        resize(width(), height);
+void TClockForm::SetClientSize(int clientWidth, int clientHeight) {
+    if (clientWidth == width() && clientHeight == height())
+        return;
+    resize(clientWidth, clientHeight);
+    // A hidden window gets its resize event only when shown; its controls follow at once.
+    LayoutControls();
 }
 
 void TClockForm::LayoutControls() {
@@ -242,27 +248,45 @@ void TClockForm::ThreadedTimerTimer(QObject*) {
 
 QString TClockForm::ComputeTexts() {
     const engine::ZoneDateTime t = engine::ZoneNow(FSettings, platform::CurrentClock().Read());
-    const QString info = FromStd(engine::ExpandCaption(FSettings.CaptionString2, t, FSettings.DateString));
-    InfoLabel->SetCaption(info);
+    std::string info = engine::ExpandCaption(FSettings.CaptionString2, t, FSettings.DateString);
+    // The line changes at most once a minute: measure it only when it does.
+    if (FInfoWidth < 0 || info != FInfoText) {
+        const QString text = FromStd(info);
+        InfoLabel->SetCaption(text);
+        FInfoWidth = QFontMetrics(font()).horizontalAdvance(text);
+        FInfoText = std::move(info);
+    }
 
-    const QFontMetrics metrics(font());
-    const int amWidth = metrics.horizontalAdvance(AmTimeText);
-    const int infoWidth = metrics.horizontalAdvance(info);
+    // In effect 33 pixels more than the wider of the line and the time strip's text.
     const int clientWidth =
-        infoWidth >= amWidth + WindowPanelWidth ? infoWidth + WidthSpare : amWidth + WidthSpare + WindowPanelWidth;
-    // Resizing to the same width would relayout nothing, but skip the call altogether.
-    if (clientWidth != width())
-        resize(clientWidth, height());
+        FInfoWidth >= FAmWidth + WindowPanelWidth ? FInfoWidth + WidthSpare : FAmWidth + WidthSpare + WindowPanelWidth;
+    SetClientSize(clientWidth, height());
 
     return FromStd(engine::FormatTimeText(t, FSettings.Hour24, FSettings.ShowSeconds));
 }
 
+void TClockForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) {
+        FAmWidth = QFontMetrics(font()).horizontalAdvance(AmTimeText);
+        FInfoWidth = -1;
+    }
+    QWidget::changeEvent(event);
+}
+
 // --- Settings -----------------------------------------------------------------------------------
 
-std::int32_t TClockForm::Left() const { return pos().x(); }
-std::int32_t TClockForm::Top() const { return pos().y(); }
-void TClockForm::SetLeft(std::int32_t left) { move(left, pos().y()); }
-void TClockForm::SetTop(std::int32_t top) { move(pos().x(), top); }
+std::int32_t TClockForm::Left() const {
+    return pos().x();
+}
+std::int32_t TClockForm::Top() const {
+    return pos().y();
+}
+void TClockForm::SetLeft(std::int32_t left) {
+    move(left, pos().y());
+}
+void TClockForm::SetTop(std::int32_t top) {
+    move(pos().x(), top);
+}
 
 void TClockForm::SetTimeColor(engine::TColor color) {
     FSettings.TimeColor = color;
@@ -278,7 +302,7 @@ void TClockForm::ApplySettings() {
     engine::DeriveOffsets(FSettings);
     FSettings.DstInfo = FOwner.ConfigForm().RebuildDstInfo(FSettings.TimeZone);
     // Without a template the information area vanishes and only the time strip remains.
-    SetClientHeight(FSettings.CaptionString2.empty() ? FTimePanelHeight + 2 : 2 * FCaptionHeight + 2);
+    SetClientSize(width(), FSettings.CaptionString2.empty() ? FTimePanelHeight + 2 : 2 * FCaptionHeight + 2);
     ThreadedTimerTimer(this);
 }
 
@@ -301,9 +325,13 @@ void TClockForm::CentreOnScreen() {
 
 // --- Activity colour ----------------------------------------------------------------------------
 
-void TClockForm::FormActivate(QObject*) { WindowPanel->SetColor(engine::clActiveCaption); }
+void TClockForm::FormActivate(QObject*) {
+    WindowPanel->SetColor(engine::clActiveCaption);
+}
 
-void TClockForm::FormDeactivate(QObject*) { WindowPanel->SetColor(engine::clInactiveCaption); }
+void TClockForm::FormDeactivate(QObject*) {
+    WindowPanel->SetColor(engine::clInactiveCaption);
+}
 
 bool TClockForm::event(QEvent* event) {
     switch (event->type()) {
@@ -328,7 +356,9 @@ bool TClockForm::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-bool TClockForm::focusNextPrevChild(bool) { return true; }
+bool TClockForm::focusNextPrevChild(bool) {
+    return true;
+}
 
 // --- Closing ------------------------------------------------------------------------------------
 
@@ -339,8 +369,10 @@ void TClockForm::closeEvent(QCloseEvent* event) {
         ExitVelmoraClick(this);
         return;
     }
-    platform::Guarded([this] { FormClose(this); });
     event->accept();
+    if (!FRegistered)
+        return; // closed before and waiting for its release
+    platform::Guarded([this] { FormClose(this); });
     deleteLater();
 }
 
@@ -349,11 +381,7 @@ void TClockForm::FormClose(QObject*) {
     const bool canClose = FOwner.ClockCount() > 2;
     for (TClockForm* clock : FOwner.ClockList())
         clock->CloseClock->setEnabled(canClose);
-    if (FRegistered) {
-        FRegistered = false;
-        FOwner.ClockList().removeOne(this);
-        --FOwner.ClockCount();
-    }
+    Unregister();
     // The window stops ticking; it is released once the events queued for it are handled.
     ThreadedTimer->SetEnabled(false);
     if (FOwner.ClockCount() == 0)
@@ -480,7 +508,9 @@ void TClockForm::FormMouseMove(QObject*, QMouseEvent* event) {
     move(pos().x(), pos().y() + at.y() - FDragY);
 }
 
-void TClockForm::FormMouseUp(QObject*, QMouseEvent*) { FDragging = false; }
+void TClockForm::FormMouseUp(QObject*, QMouseEvent*) {
+    FDragging = false;
+}
 
 void TClockForm::mousePressEvent(QMouseEvent* event) {
     FormMouseDown(this, event);

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <string>
 
 #include "engine/clock_settings.h"
 #include "store/clock_set_owner.h"
@@ -98,6 +99,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void CreateComponents();
@@ -108,15 +110,19 @@ private:
     void RunConfigureDialog();
     void FormClose(QObject* sender);
     void LayoutControls();
-    void SetClientHeight(int height);
+    void SetClientSize(int clientWidth, int clientHeight); // relayouts only on a change
     void Unregister();
 
     ClockOwner& FOwner;
     engine::ClockSettings FSettings;
     std::int32_t FCaptionHeight = 0;
-    int FTabWidth = 0;         // x: WindowPanel plus TimeLabel
-    int FTimeLabelWidth = 0;   // room for "00:00:00 PM"
+    int FTabWidth = 0;       // x: WindowPanel plus TimeLabel
+    int FTimeLabelWidth = 0; // room for "00:00:00 PM"
     int FTimePanelHeight = 31;
+    // Text widths in the window's font: "00:00:00 AM", and the information line last shown.
+    int FAmWidth = 0;
+    std::string FInfoText;
+    int FInfoWidth = -1;
     bool FRegistered = false;
 
     bool FDragging = false;

@@ -20,7 +20,7 @@ void TPanel::SetColor(TColor value) {
     update();
 }
 
-void TPanel::SetBevelOuter(TBevel value) {
+void TPanel::SetBevelOuter(TPanelBevel value) {
     if (value == FBevelOuter)
         return;
     FBevelOuter = value;
@@ -30,9 +30,9 @@ void TPanel::SetBevelOuter(TBevel value) {
 void TPanel::paintEvent(QPaintEvent*) {
     QPainter canvas(this);
     canvas.fillRect(rect(), platform::ResolveColor(FColor));
-    if (FBevelOuter != TBevel::bvNone) {
+    if (FBevelOuter != TPanelBevel::bvNone) {
         platform::WinRect frame{0, 0, width(), height()};
-        const bool raised = FBevelOuter == TBevel::bvRaised;
+        const bool raised = FBevelOuter == TPanelBevel::bvRaised;
         platform::PaintBevelFrame(canvas, frame, raised ? engine::clBtnHighlight : engine::clBtnShadow,
                                   raised ? engine::clBtnShadow : engine::clBtnHighlight, 1);
     }

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "clock/label3d.h" // TPanelBevel
 #include "engine/color.h"
 
 class QMouseEvent;
@@ -16,18 +17,17 @@ class TPanel : public QWidget {
 public:
     using TColor = engine::TColor;
     using MouseEvent = std::function<void(QObject* sender, QMouseEvent* event)>;
-    enum class TBevel { bvNone, bvLowered, bvRaised };
 
     explicit TPanel(QWidget* parent = nullptr);
 
     TColor Color() const { return FColor; }
     void SetColor(TColor value);
 
-    TBevel BevelOuter() const { return FBevelOuter; }
-    void SetBevelOuter(TBevel value);
+    TPanelBevel BevelOuter() const { return FBevelOuter; }
+    void SetBevelOuter(TPanelBevel value);
 
     // Width of the frame that the outer bevel takes on every side.
-    int FrameWidth() const { return FBevelOuter == TBevel::bvNone ? 0 : 1; }
+    int FrameWidth() const { return FBevelOuter == TPanelBevel::bvNone ? 0 : 1; }
 
     MouseEvent OnMouseDown;
     MouseEvent OnMouseMove;
@@ -41,7 +41,7 @@ protected:
 
 private:
     TColor FColor = engine::clBtnFace;
-    TBevel FBevelOuter = TBevel::bvRaised;
+    TPanelBevel FBevelOuter = TPanelBevel::bvRaised;
 };
 
 } // namespace velmora
