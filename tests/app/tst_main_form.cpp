@@ -1,0 +1,384 @@
+// The program as a whole, in-process and headless: start-up from the settings file, the tray
+// owner form's commands, and the end of the program.
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "app/main_form.h"
+#include "app/win_tray.h"
+#include "clock/clock_form.h"
+#include "clock/threaded_timer.h"
+#include "config/config_form.h"
+#include "fake_status_icon_service.h"
+#include "platform/errors.h"
+#include "platform/metrics.h"
+
+using namespace velmora;
+
+namespace {
+
+const char* const TwoClocks = R"(REGEDIT4
+
+[HKEY_CURRENT_USER\Software\Orvanti\Velmora\2.4]
+"Number of Clocks"=dword:00000002
+"Hiden"=dword:0000000%1
+
+[HKEY_CURRENT_USER\Software\Orvanti\Velmora\2.4\Clocks\0]
+"Clock.Left"=dword:00000064
+"Clock.Top"=dword:00000050
+"TimeZone"=dword:0000002c
+"DST Info"=hex:01,00,fe,ff,00,04,01,00,3c,00,fe,ff,00,0a,01,00
+"TimeZoneCaption"="(GMT) London"
+"CaptionString"="$DATE, ($GMT) $CITY"
+"CaptionString2"="$DATE, (GMT) London"
+"Time.Color"=dword:80000015
+"Time.Font.Color"=dword:80000009
+"GMTString"="GMT"
+"DateString"=""
+"CityString"="London"
+"Hour24"=dword:00000001
+"ShowSeconds"=dword:00000001
+
+[HKEY_CURRENT_USER\Software\Orvanti\Velmora\2.4\Clocks\1]
+"Clock.Left"=dword:fffffff6
+"Clock.Top"=dword:0000012c
+"TimeZone"=dword:0000001a
+"DST Info"=hex:01,00,ff,ff,00,04,02,00,3c,00,fe,ff,00,0a,02,00
+"TimeZoneCaption"="(GMT -05:00) New York"
+"CaptionString"="$WEEKDAY in $CITY"
+"CaptionString2"="$WEEKDAY in New York"
+"Time.Color"=dword:00800000
+"Time.Font.Color"=dword:0000ffff
+"GMTString"="GMT -05:00"
+"DateString"=""
+"CityString"="New York"
+"Hour24"=dword:00000000
+"ShowSeconds"=dword:00000000
+)";
+
+// A clock set of version 2.2: no "Hiden", no "Hour24" or "ShowSeconds".
+const char* const Version22 = R"(REGEDIT4
+
+[HKEY_CURRENT_USER\Software\Orvanti\Velmora\2.2]
+"Number of Clocks"=dword:00000001
+
+[HKEY_CURRENT_USER\Software\Orvanti\Velmora\2.2\Clocks\0]
+"Clock.Left"=dword:00000010
+"Clock.Top"=dword:00000020
+"TimeZone"=dword:0000006b
+"DST Info"=hex:00,00,00,00,00,00,00,00,3c,00,00,00,00,00,00,00
+"TimeZoneCaption"="(GMT +09:00) Tokyo"
+"CaptionString"="$CITY"
+"CaptionString2"="Tokyo"
+"Time.Color"=dword:00000000
+"Time.Font.Color"=dword:00ffffff
+"GMTString"="GMT +09:00"
+"DateString"=""
+"CityString"="Tokyo"
+)";
+
+} // namespace
+
+class TstMainForm : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void firstStartMakesOneClockAndSavesNothingUntilExit();
+    void secondStartRestoresTheSavedSet();
+    void hiddenSetStaysHiddenUntilTheTrayClick();
+    void trayClickDoesNothingWhileTheDialogIsOpen();
+    void doubleClickLeavesTheSetAsItWas();
+    void migratedSettingsLoad();
+    void corruptFileEndsTheStartUpAndStaysUntouched();
+    void failedSaveKeepsTheClocksOpen();
+    void windowManagerCloseEndsTheProgramWithEveryClockSaved();
+    void macroHelpIsTheCaptionFieldsHint();
+
+private:
+    QString SettingsPath() const { return Config->path() + QStringLiteral("/velmora/registry.reg"); }
+    void WriteSettings(const QByteArray& text);
+    QByteArray ReadSettings() const;
+    void Start();
+    void Finish();
+
+    std::unique_ptr<QTemporaryDir> Config;
+    std::unique_ptr<TApplicationForms> Forms;
+    std::vector<test::ServiceCall> TrayCalls;
+    test::FakeStatusIconService* Tray = nullptr;
+    std::vector<std::string> Errors;
+};
+
+void TstMainForm::init() {
+    Config = std::make_unique<QTemporaryDir>();
+    QVERIFY(Config->isValid());
+    qputenv("XDG_CONFIG_HOME", Config->path().toLocal8Bit());
+    TrayCalls.clear();
+    Errors.clear();
+    SetStatusIconServiceFactory([this] {
+        auto service = std::make_unique<test::FakeStatusIconService>(TrayCalls);
+        Tray = service.get();
+        return service;
+    });
+    platform::SetErrorSink([this](const std::string&, const std::string& text) { Errors.push_back(text); });
+}
+
+void TstMainForm::cleanup() {
+    Finish();
+    platform::SetErrorSink(nullptr);
+    SetStatusIconServiceFactory({});
+    Tray = nullptr;
+}
+
+void TstMainForm::WriteSettings(const QByteArray& text) {
+    QVERIFY(QDir().mkpath(Config->path() + QStringLiteral("/velmora")));
+    QFile file(SettingsPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+QByteArray TstMainForm::ReadSettings() const {
+    QFile file(SettingsPath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void TstMainForm::Start() {
+    Forms = StartApplication();
+}
+
+// Ends what a test started: closes the clocks still open and lets their deferred deletes run.
+void TstMainForm::Finish() {
+    if (Forms) {
+        const QList<TClockForm*> clocks = Forms->MainForm->ClockList();
+        for (TClockForm* clock : clocks)
+            clock->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Forms.reset();
+    }
+    // The program's request to end would quit the test's own event loops.
+    QCoreApplication::removePostedEvents(qApp, QEvent::MetaCall);
+}
+
+// Accepts the Configure dialog as soon as it is shown modally, after checking how it opened.
+static void AcceptDialogWhenShown(bool& cancelWasDisabled, int& zoneShown) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, &cancelWasDisabled, &zoneShown] {
+        auto* dialog = qobject_cast<TConfigForm*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        cancelWasDisabled = !dialog->CancelButton->isEnabled();
+        zoneShown = dialog->SelectedZone();
+        QTest::mouseClick(dialog->OKButton, Qt::LeftButton);
+        poll->deleteLater();
+    });
+    poll->start(20);
+}
+
+void TstMainForm::firstStartMakesOneClockAndSavesNothingUntilExit() {
+    bool cancelWasDisabled = false;
+    int zoneShown = -1;
+    AcceptDialogWhenShown(cancelWasDisabled, zoneShown);
+    Start();
+
+    QVERIFY(cancelWasDisabled);
+    QCOMPARE(zoneShown, 85);
+    QVERIFY(Forms->ConfigForm->CancelButton->isEnabled()); // enabled again afterwards
+    TMainForm& owner = *Forms->MainForm;
+    QCOMPARE(owner.ClockCount(), 1);
+    TClockForm* clock = owner.ClockList().front();
+    QCOMPARE(clock->Settings().TimeZone, 85);
+    QCOMPARE(clock->Settings().TimeZoneCaption, std::string("(GMT +05:30) Bombay"));
+    QCOMPARE(clock->Settings().CaptionString2, std::string("$DATE, (GMT +05:30) Bombay"));
+    QVERIFY(clock->isVisible());
+    QVERIFY(clock->ThreadedTimer->Enabled());
+    const QSize screen = platform::ScreenSize();
+    QCOMPARE(clock->x(), (screen.width() - clock->width()) / 2);
+    QCOMPARE(clock->y(), (screen.height() - clock->height()) / 2);
+    QVERIFY2(!QFile::exists(SettingsPath()), "nothing is written before the program ends");
+
+    owner.ExitItemClick(owner.ExitItem);
+    QVERIFY(Errors.empty());
+    QCOMPARE(owner.ClockCount(), 0);
+    const QByteArray saved = ReadSettings();
+    QVERIFY(saved.contains("\"Number of Clocks\"=dword:00000001"));
+    QVERIFY(saved.contains("\"TimeZoneCaption\"=\"(GMT +05:30) Bombay\""));
+    QVERIFY(saved.contains("\"Hiden\"=dword:00000000"));
+}
+
+void TstMainForm::secondStartRestoresTheSavedSet() {
+    WriteSettings(QByteArray(TwoClocks).replace("%1", "0"));
+    Start();
+    TMainForm& owner = *Forms->MainForm;
+    QCOMPARE(owner.ClockCount(), 2);
+    TClockForm* london = owner.ClockList()[0];
+    TClockForm* newYork = owner.ClockList()[1];
+    QCOMPARE(london->pos(), QPoint(100, 80));
+    QCOMPARE(newYork->pos(), QPoint(-10, 300)); // partly off the screen, as stored
+    QCOMPARE(newYork->Settings().CityString, std::string("New York"));
+    QVERIFY(london->Settings().Hour24 && london->Settings().ShowSeconds);
+    QVERIFY(london->isVisible() && newYork->isVisible());
+    QCOMPARE(owner.ShowHideItem->text(), QStringLiteral("Hide"));
+
+    // Exit saves the same set, in the same order.
+    owner.ExitItemClick(owner.ExitItem);
+    const QByteArray saved = ReadSettings();
+    QVERIFY(saved.contains("\"Number of Clocks\"=dword:00000002"));
+    QVERIFY(saved.indexOf("\"CityString\"=\"London\"") < saved.indexOf("\"CityString\"=\"New York\""));
+    QVERIFY(saved.contains("\"Clock.Left\"=dword:fffffff6"));
+    Finish();
+
+    Start();
+    QCOMPARE(Forms->MainForm->ClockCount(), 2);
+    QCOMPARE(Forms->MainForm->ClockList()[1]->pos(), QPoint(-10, 300));
+}
+
+void TstMainForm::hiddenSetStaysHiddenUntilTheTrayClick() {
+    WriteSettings(QByteArray(TwoClocks).replace("%1", "1"));
+    Start();
+    TMainForm& owner = *Forms->MainForm;
+    QCOMPARE(owner.ClockCount(), 2);
+    for (TClockForm* clock : owner.ClockList()) {
+        QVERIFY(!clock->isVisible());
+        QVERIFY(clock->ThreadedTimer->Enabled()); // hidden clocks keep running
+    }
+    QCOMPARE(owner.ShowHideItem->text(), QStringLiteral("Show"));
+
+    QVERIFY(Tray);
+    Tray->Send(TrayMouseMessage::LeftUp);
+    for (TClockForm* clock : owner.ClockList())
+        QVERIFY(clock->isVisible());
+    QCOMPARE(owner.ShowHideItem->text(), QStringLiteral("Hide"));
+}
+
+void TstMainForm::trayClickDoesNothingWhileTheDialogIsOpen() {
+    WriteSettings(QByteArray(TwoClocks).replace("%1", "0"));
+    Start();
+    TMainForm& owner = *Forms->MainForm;
+    bool clickChangedNothing = false;
+    bool itemDisabled = false;
+    QTimer::singleShot(0, this, [&] {
+        Tray->Send(TrayMouseMessage::LeftUp);
+        clickChangedNothing = owner.ShowHideItem->text() == QStringLiteral("Hide") &&
+                              owner.ClockList().front()->isVisible();
+        owner.PopupMenuPopup(owner.PopupMenu);
+        itemDisabled = !owner.ShowHideItem->isEnabled() && owner.ExitItem->isEnabled();
+        Forms->ConfigForm->reject();
+    });
+    Forms->ConfigForm->ShowModal();
+    QVERIFY(clickChangedNothing);
+    QVERIFY(itemDisabled);
+    owner.PopupMenuPopup(owner.PopupMenu);
+    QVERIFY(owner.ShowHideItem->isEnabled());
+}
+
+void TstMainForm::doubleClickLeavesTheSetAsItWas() {
+    WriteSettings(QByteArray(TwoClocks).replace("%1", "0"));
+    Start();
+    TMainForm& owner = *Forms->MainForm;
+    // A double click arrives as left up, double click, left up.
+    Tray->Send(TrayMouseMessage::LeftUp);
+    Tray->Send(TrayMouseMessage::LeftDoubleClick);
+    Tray->Send(TrayMouseMessage::LeftUp);
+    QCOMPARE(owner.ShowHideItem->text(), QStringLiteral("Hide"));
+    for (TClockForm* clock : owner.ClockList())
+        QVERIFY(clock->isVisible());
+}
+
+void TstMainForm::migratedSettingsLoad() {
+    WriteSettings(Version22);
+    Start();
+    TMainForm& owner = *Forms->MainForm;
+    QCOMPARE(owner.ClockCount(), 1);
+    TClockForm* tokyo = owner.ClockList().front();
+    QCOMPARE(tokyo->Settings().CityString, std::string("Tokyo"));
+    QVERIFY(!tokyo->Settings().Hour24);
+    QVERIFY(tokyo->Settings().ShowSeconds);
+    QVERIFY(tokyo->isVisible());
+    const QByteArray migrated = ReadSettings();
+    QVERIFY(!migrated.contains("Velmora\\2.2]"));
+    QVERIFY(migrated.contains("\"ClockAdjust\"=dword:00000000"));
+
+    owner.ExitItemClick(owner.ExitItem);
+    const QByteArray saved = ReadSettings();
+    QVERIFY(saved.contains("[HKEY_CURRENT_USER\\Software\\Orvanti\\Velmora\\2.4\\Clocks\\0]"));
+    QVERIFY(saved.contains("\"ShowSeconds\"=dword:00000001"));
+}
+
+void TstMainForm::corruptFileEndsTheStartUpAndStaysUntouched() {
+    const QByteArray corrupt = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Orvanti\\Velmora\\2.4]\n\"Number of Clocks\"=dwrd:1\n";
+    WriteSettings(corrupt);
+    std::string message;
+    try {
+        Start();
+    } catch (...) {
+        message = platform::CurrentExceptionMessage();
+    }
+    QVERIFY2(message.find(SettingsPath().toStdString()) != std::string::npos, message.c_str());
+    QVERIFY2(message.find("line 4") != std::string::npos, message.c_str());
+    QCOMPARE(ReadSettings(), corrupt);
+    // The forms made before the failure are gone with the failed start-up.
+    QVERIFY(!Forms);
+}
+
+void TstMainForm::failedSaveKeepsTheClocksOpen() {
+    WriteSettings(QByteArray(TwoClocks).replace("%1", "0"));
+    Start();
+    TMainForm& owner = *Forms->MainForm;
+    // The settings folder turns into a file: the save cannot write.
+    QVERIFY(QFile::remove(SettingsPath()));
+    QVERIFY(QDir(Config->path()).rmdir(QStringLiteral("velmora")));
+    {
+        QFile blocker(Config->path() + QStringLiteral("/velmora"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    owner.ExitItemClick(owner.ExitItem);
+    QCOMPARE(Errors.size(), size_t{1});
+    QCOMPARE(Errors.front().back(), '.');
+    QCOMPARE(owner.ClockCount(), 2);
+    QVERIFY(!owner.Ending());
+    for (TClockForm* clock : owner.ClockList())
+        QVERIFY(clock->isVisible());
+}
+
+void TstMainForm::windowManagerCloseEndsTheProgramWithEveryClockSaved() {
+    WriteSettings(QByteArray(TwoClocks).replace("%1", "0"));
+    Start();
+    TMainForm& owner = *Forms->MainForm;
+    TClockForm* second = owner.ClockList()[1];
+    // A close request from outside the program (the window manager, a session manager).
+    QCloseEvent fromWindowSystem;
+    QSpontaneKeyEvent::setSpontaneous(&fromWindowSystem);
+    QApplication::instance()->notify(second, &fromWindowSystem);
+    QTRY_COMPARE(owner.ClockCount(), 0);
+    QVERIFY(owner.Ending());
+    QVERIFY(ReadSettings().contains("\"Number of Clocks\"=dword:00000002"));
+    // Later close requests of the session change nothing.
+    owner.EndSession();
+    QVERIFY(ReadSettings().contains("\"Number of Clocks\"=dword:00000002"));
+}
+
+void TstMainForm::macroHelpIsTheCaptionFieldsHint() {
+    WriteSettings(QByteArray(TwoClocks).replace("%1", "0"));
+    Start();
+    const QString hint = Forms->ConfigForm->CaptionEdit->toolTip();
+    QCOMPARE(hint.size(), 453);
+    QCOMPARE(hint.split(QStringLiteral("\r\n")).size(), 11);
+    QVERIFY(hint.endsWith(QStringLiteral("(for example, Mon)")));
+}
+
+QTEST_MAIN(TstMainForm)
+#include "tst_main_form.moc"
