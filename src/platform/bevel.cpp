@@ -10,19 +10,31 @@ namespace velmora::platform {
 
 namespace {
 
+// Coordinates beyond this lie far outside any window; strokes are clipped to it so that frames
+// of absurd widths (which turn the rectangle inside out) cannot overflow.
+constexpr long long Far = 1LL << 24;
+
 // One straight pen stroke from (x0, y0) towards (x1, y1), the end point excluded, as a one-pixel
 // pen draws it. Only horizontal and vertical strokes occur here; they are filled as whole pixel
 // rows or columns so that nothing is smoothed or widened.
-void Stroke(QPainter& canvas, const QColor& color, int x0, int y0, int x1, int y1) {
+void Stroke(QPainter& canvas, const QColor& color, long long x0, long long y0, long long x1, long long y1) {
     if (x0 == x1 && y0 == y1) {
         return;
     }
+    auto fill = [&](long long left, long long topEdge, long long right, long long bottomEdge) { // both ends included
+        left = std::max(left, -Far);
+        topEdge = std::max(topEdge, -Far);
+        right = std::min(right, Far);
+        bottomEdge = std::min(bottomEdge, Far);
+        if (left <= right && topEdge <= bottomEdge)
+            canvas.fillRect(QRect(int(left), int(topEdge), int(right - left + 1), int(bottomEdge - topEdge + 1)), color);
+    };
     if (x0 == x1) {
-        const int last = y1 > y0 ? y1 - 1 : y1 + 1; // end point excluded
-        canvas.fillRect(QRect(x0, std::min(y0, last), 1, std::abs(last - y0) + 1), color);
+        const long long last = y1 > y0 ? y1 - 1 : y1 + 1; // end point excluded
+        fill(x0, std::min(y0, last), x0, std::max(y0, last));
     } else {
-        const int last = x1 > x0 ? x1 - 1 : x1 + 1;
-        canvas.fillRect(QRect(std::min(x0, last), y0, std::abs(last - x0) + 1, 1), color);
+        const long long last = x1 > x0 ? x1 - 1 : x1 + 1;
+        fill(std::min(x0, last), y0, std::max(x0, last), y0);
     }
 }
 
@@ -42,8 +54,8 @@ void PaintBevelFrame(QPainter& canvas, WinRect& rect, engine::TColor topColor, e
 
     canvas.save();
     canvas.setRenderHint(QPainter::Antialiasing, false);
-    const int r = rect.Right - 1;
-    const int b = rect.Bottom - 1;
+    const long long r = static_cast<long long>(rect.Right) - 1;
+    const long long b = static_cast<long long>(rect.Bottom) - 1;
     // Rings past the larger side lie wholly outside the rectangle (they would only paint around
     // it); stopping there keeps huge widths cheap.
     const long long spanX = std::llabs(static_cast<long long>(rect.Right) - rect.Left);
@@ -51,10 +63,10 @@ void PaintBevelFrame(QPainter& canvas, WinRect& rect, engine::TColor topColor, e
     const long long outside = std::max(spanX, spanY) + 1;
     const int rings = static_cast<int>(std::min<long long>(width, outside));
     for (int k = 0; k < rings; ++k) {
-        const int L = rect.Left + k;
-        const int T = rect.Top + k;
-        const int R = r - k;
-        const int B = b - k;
+        const long long L = static_cast<long long>(rect.Left) + k;
+        const long long T = static_cast<long long>(rect.Top) + k;
+        const long long R = r - k;
+        const long long B = b - k;
         // Polyline (L, B) -> (L, T) -> (R, T).
         Stroke(canvas, top, L, B, L, T);
         Stroke(canvas, top, L, T, R, T);

@@ -156,6 +156,13 @@ void TestBevel::hugeWidthEndsAndClamps() {
     QPainter painter(&image);
     PaintBevelFrame(painter, rect, Top, Bottom, INT_MAX);
     QVERIFY(rect == (WinRect{INT_MAX, INT_MAX, 65 - INT_MAX, 17 - INT_MAX}));
+    // A further frame on the rectangle turned inside out (a label's inner bevel after a huge
+    // border) stays within the integer range and paints nothing inside the image.
+    const QImage before = image.copy();
+    PaintBevelFrame(painter, rect, Top, Bottom, 1);
+    QVERIFY(rect == (WinRect{INT_MAX, INT_MAX, 64 - INT_MAX, 16 - INT_MAX}));
+    painter.end();
+    QCOMPARE(image, before);
 }
 
 QTEST_MAIN(TestBevel)
