@@ -338,6 +338,8 @@ void TConfigForm::ConnectHandlers() {
     connect(FindNextButton, &QPushButton::clicked, this, guarded(&TConfigForm::FindNextButtonClick));
     // Code selects with the list's signals blocked, so these arrive for the user's mouse and keys.
     connect(TimeZoneListBox, &QListWidget::itemSelectionChanged, this, guarded(&TConfigForm::OnZoneSelectionChanged));
+    // A click on the entry already selected changes no selection but still loads its rule again.
+    connect(TimeZoneListBox, &QListWidget::itemClicked, this, guarded(&TConfigForm::TimeZoneListBoxClick));
     connect(TimeZoneListBox, &QListWidget::itemDoubleClicked, this, guarded(&TConfigForm::TimeZoneListBoxDblClick));
     connect(DSTCheckBox, &QCheckBox::toggled, this, guarded(&TConfigForm::DSTCheckBoxClick));
     // activated, unlike currentIndexChanged, comes from the user only.

@@ -255,6 +255,17 @@ private slots:
         QCOMPARE(PageState(*Form).section(QLatin1Char(' '), 1, 2), edited.section(QLatin1Char(' '), 1, 2));
     }
 
+    void clickOnTheSelectedZoneLoadsItsRuleAgain() {
+        Show();
+        ClickZone(NewYork);
+        const QString loaded = PageState(*Form);
+        QTest::keyClick(Form->Start3ComboBox, Qt::Key_Down);
+        QTest::mouseClick(Form->RadioButton2, Qt::LeftButton, {}, QPoint(8, 8));
+        QVERIFY(PageState(*Form) != loaded);
+        ClickZone(NewYork);
+        QCOMPARE(PageState(*Form), loaded);
+    }
+
     void arrowKeysLoadEachZone() {
         Show();
         ClickZone(Lisbon);
