@@ -5,7 +5,7 @@
 #include <QScreen>
 
 #include "app/app_icon.h"
-#include "app/frame_bevel.h"
+#include "clock/bevel.h"
 #include "engine/color.h"
 #include "platform/colors.h"
 #include "platform/errors.h"
@@ -19,6 +19,9 @@ TAboutForm::TAboutForm(QWidget* parent)
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       Form(std::make_unique<Ui::TAboutForm>()) {
     Form->setupUi(this);
+    Form->Bevel1->SetShape(TBevel::TShape::bsFrame);
+    Form->Bevel1->SetStyle(TBevel::TStyle::bsLowered);
+    Form->Bevel1->setAttribute(Qt::WA_TransparentForMouseEvents);
     setFont(platform::FormFont());
     setFixedSize(size());
     setModal(true);
@@ -47,7 +50,7 @@ TAboutForm::TAboutForm(QWidget* parent)
 
 TAboutForm::~TAboutForm() = default;
 
-TFrameBevel* TAboutForm::Bevel1() const {
+TBevel* TAboutForm::Bevel1() const {
     return Form->Bevel1;
 }
 QLabel* TAboutForm::Image1() const {

@@ -15,7 +15,7 @@ class QPushButton;
 
 namespace velmora {
 
-class TFrameBevel;
+class TBevel;
 
 // The About box: program name and version, credit and contact. Shown modally, always centred on
 // the screen; OK, Enter, Esc and the close box end it.
@@ -26,7 +26,7 @@ public:
     explicit TAboutForm(QWidget* parent = nullptr);
     ~TAboutForm() override;
 
-    TFrameBevel* Bevel1() const;
+    TBevel* Bevel1() const;
     QLabel* Image1() const;
     QPushButton* Button1() const;
     QFrame* Panel1() const;

@@ -38,6 +38,12 @@ void TBevel::paintEvent(QPaintEvent*) {
         canvas.fillRect(width() - 2, 0, 1, height(), first);
         canvas.fillRect(width() - 1, 0, 1, height(), second);
         break;
+    case TShape::bsFrame: // a ring from (0, 0) one short of the far edges, and one from (1, 1) to them
+        canvas.setPen(first);
+        canvas.drawRect(0, 0, width() - 2, height() - 2);
+        canvas.setPen(second);
+        canvas.drawRect(1, 1, width() - 2, height() - 2);
+        break;
     }
 }
 

@@ -4,13 +4,14 @@
 
 namespace velmora {
 
-// A bevelled line along one edge of its bounds: two one-pixel lines, the first in the light colour
-// and the second in the dark one for a raised line (the other way round for a lowered one). Like
-// a control of its own it takes the mouse presses it receives.
+// A bevelled line along one edge of its bounds, or an etched frame around them: two one-pixel
+// lines (or rings), the first in the light colour and the second in the dark one for a raised
+// bevel (the other way round for a lowered one). Like a control of its own it takes the mouse
+// presses it receives.
 class TBevel : public QWidget {
     Q_OBJECT
 public:
-    enum class TShape { bsTopLine, bsRightLine };
+    enum class TShape { bsTopLine, bsRightLine, bsFrame };
     enum class TStyle { bsLowered, bsRaised };
 
     explicit TBevel(QWidget* parent = nullptr);

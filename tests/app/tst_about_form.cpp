@@ -13,7 +13,7 @@
 #include <functional>
 
 #include "app/about_form.h"
-#include "app/frame_bevel.h"
+#include "clock/bevel.h"
 #include "engine/color.h"
 #include "platform/colors.h"
 
