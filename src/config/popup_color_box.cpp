@@ -61,6 +61,12 @@ QPoint CellOrigin(int cell) {
     return {GridOrigin + CellPitch * (cell / RowsPerColumn), GridOrigin + CellPitch * (cell % RowsPerColumn)};
 }
 
+// The cell's 16 x 16 square, right and bottom edges excluded.
+WinRect CellSquare(int cell) {
+    const QPoint o = CellOrigin(cell);
+    return {o.x(), o.y(), o.x() + CellSize, o.y() + CellSize};
+}
+
 bool IsDrawnCell(int cell) {
     return cell >= 0 && cell <= TPopUpColorBox::CustomCell;
 }
@@ -197,13 +203,9 @@ void TPopUpColorBox::PaintCell(QPainter& canvas, int cell, TColor color) const {
     if (!IsDrawnCell(cell)) {
         return;
     }
-    const QPoint o = CellOrigin(cell);
-    const int l = o.x();
-    const int t = o.y();
-    const int r = l + CellSize;
-    const int b = t + CellSize;
-    FillSpan(canvas, l - 1, t - 1, r, b, ResolveColor(engine::clBtnFace)); // erases any marking
-    WinRect frame{l, t, r, b};
+    WinRect frame = CellSquare(cell);
+    FillSpan(canvas, frame.Left - 1, frame.Top - 1, frame.Right, frame.Bottom,
+             ResolveColor(engine::clBtnFace)); // erases any marking
     platform::PaintBevelFrame(canvas, frame, engine::clBtnShadow, engine::clBtnHighlight, 1);
     platform::PaintBevelFrame(canvas, frame, engine::clWindowFrame, engine::clBtnFace, 1);
     canvas.fillRect(QRect(frame.Left, frame.Top, frame.Width(), frame.Height()), ResolveColor(color));
@@ -213,14 +215,10 @@ void TPopUpColorBox::PaintMarking(QPainter& canvas, int cell) const {
     if (!IsDrawnCell(cell)) {
         return;
     }
-    const QPoint o = CellOrigin(cell);
-    const int l = o.x();
-    const int t = o.y();
-    const int r = l + CellSize;
-    const int b = t + CellSize;
-    FrameRect(canvas, l - 1, t - 1, r + 1, b + 1, Qt::black);
-    FrameRect(canvas, l, t, r, b, Qt::white);
-    FrameRect(canvas, l + 1, t + 1, r - 1, b - 1, Qt::black);
+    const WinRect c = CellSquare(cell);
+    FrameRect(canvas, c.Left - 1, c.Top - 1, c.Right + 1, c.Bottom + 1, Qt::black);
+    FrameRect(canvas, c.Left, c.Top, c.Right, c.Bottom, Qt::white);
+    FrameRect(canvas, c.Left + 1, c.Top + 1, c.Right - 1, c.Bottom - 1, Qt::black);
 }
 
 void TPopUpColorBox::paintEvent(QPaintEvent* /*event*/) {
