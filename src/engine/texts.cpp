@@ -77,13 +77,17 @@ void AppendDateText(std::string& text, const ZoneDateTime& t) {
     AppendDecimal(text, t.Year);
 }
 
-// Every occurrence of macro in text replaced, left to right; the search goes on after each
-// replacement, so a replacement that itself contains the macro is left as it is.
+// Every occurrence of macro in text replaced, searching again from the start after each
+// replacement, so that a "$" left before a replacement can form the macro anew ("$$GMT" gives
+// "GMT +05:30 +05:30"). That ends because each replacement removes one "$" of the text, which
+// holds only while the replacement has no "$" of its own; one that has (only a hand-edited zone
+// caption can) is searched past instead, so that it cannot loop.
 void ReplaceAll(std::string& text, std::string_view macro, std::string_view replacement) {
+    const bool restart = replacement.find('$') == std::string_view::npos;
     std::size_t found = text.find(macro);
     while (found != std::string::npos) {
         text.replace(found, macro.size(), replacement);
-        found = text.find(macro, found + replacement.size());
+        found = text.find(macro, restart ? 0 : found + replacement.size());
     }
 }
 
