@@ -396,8 +396,11 @@ void TConfigForm::SetDSTChecked(bool checked) {
 
 void TConfigForm::LoadRule(const engine::DstInfo& rule) {
     SetDSTChecked(rule.Enabled());
-    if (!rule.Enabled())
-        return; // a rule that is off leaves the groups as they are
+    // A rule that is off still shows its own transitions, so that a clock's switched-off rule is
+    // neither lost nor replaced by another clock's. Only a rule without any (the default of a zone
+    // without daylight saving, both months 0) leaves the groups as they are.
+    if (!rule.Enabled() && rule.Start.Month == 0 && rule.End.Month == 0)
+        return;
     LoadHalf(StartGroup(*this), rule.Start);
     LoadHalf(EndGroup(*this), rule.End);
 }

@@ -554,12 +554,23 @@ private slots:
         QCOMPARE(Texts(EndOf(*Form).DayRow), QStringList({"1", "January", "12:00 am"}));
     }
 
-    void disabledRuleLeavesTheGroups() {
+    void ruleWithoutTransitionsLeavesTheGroups() {
         Form->LoadRule(DefaultDst(Israel));
         const QString before = PageState(*Form);
-        Form->LoadRule(Rule({0, 0, -1, 0, 4, 2, 0}, {60, 0, -2, 0, 10, 2, 0}));
+        Form->LoadRule(DefaultDst(Bombay));
         QVERIFY(!Form->DSTCheckBox->isChecked());
         QCOMPARE(PageState(*Form).section(QLatin1Char(' '), 1, 2), before.section(QLatin1Char(' '), 1, 2));
+    }
+
+    // A clock's own rule that is switched off keeps its transitions through a load and a rebuild.
+    void switchedOffRuleShowsItsOwnTransitions() {
+        Form->LoadRule(DefaultDst(Israel));
+        const DstInfo own = Rule({0, 0, -1, 0, 4, 2, 0}, {60, 0, -2, 0, 10, 2, 0});
+        Form->LoadRule(own);
+        QVERIFY(!Form->DSTCheckBox->isChecked());
+        QCOMPARE(Texts(StartOf(*Form).FirstRow), QStringList({"First", "April", "02:00 am"}));
+        QCOMPARE(Texts(EndOf(*Form).FirstRow), QStringList({"Last", "October", "02:00 am"}));
+        QCOMPARE(Hex(Form->RebuildDstInfo(NewYork)), Hex(own));
     }
 };
 
