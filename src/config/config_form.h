@@ -99,9 +99,8 @@ public:
 
     // The rule of a clock in zone timeZone as the page gives it: the zone's default row with
     // Enabled and the two transitions taken from the page (a SundayOnOrAfter half of the default
-    // stays). A day-of-month choice sets Selector to the day and Day to its list item. A zone
-    // without daylight saving whose box is off keeps its default row. Reads only. Throws
-    // std::out_of_range for a zone outside 0..130.
+    // stays). A day-of-month choice sets Selector to the day and Day to its list item. Reads
+    // only. Throws std::out_of_range for a zone outside 0..130.
     engine::DstInfo RebuildDstInfo(std::int32_t timeZone) const;
 
     // Centred on the screen the first time, where it last stood afterwards; runs modally.

@@ -134,10 +134,15 @@ void TCustomPushButton::mouseReleaseEvent(QMouseEvent* event) {
     ReleaseAt(p);
 }
 
+namespace {
+// Keys of the keypad carry a modifier of their own; Enter there is still a plain Enter.
+bool Unmodified(const QKeyEvent* event) { return (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier; }
+} // namespace
+
 void TCustomPushButton::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     const bool handled = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (isEnabled() && event->modifiers() == Qt::NoModifier) {
+    if (isEnabled() && Unmodified(event)) {
         if (key == Qt::Key_Space && !FDown) {
             PressAt(QPoint(1, 1));
         } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -146,7 +151,7 @@ void TCustomPushButton::keyPressEvent(QKeyEvent* event) {
     }
     // Space and Enter stay here: a dialog around the button must not also take Enter for its
     // default button.
-    if (handled && event->modifiers() == Qt::NoModifier) {
+    if (handled && Unmodified(event)) {
         event->accept();
     } else {
         QWidget::keyPressEvent(event);
@@ -155,7 +160,7 @@ void TCustomPushButton::keyPressEvent(QKeyEvent* event) {
 
 void TCustomPushButton::keyReleaseEvent(QKeyEvent* event) {
     // Held keys repeat as release/press pairs here; only the real release counts.
-    if (event->key() == Qt::Key_Space && !event->isAutoRepeat() && event->modifiers() == Qt::NoModifier) {
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat() && Unmodified(event)) {
         if (isEnabled()) {
             ReleaseAt(QPoint(1, 1));
             ClickGuarded();

@@ -444,11 +444,17 @@ private slots:
         PopUpKey(Qt::Key_Escape);
         QVERIFY(host.Button->PopUp() == nullptr);
 
-        // Enter opens at once.
+        // Enter opens at once, the keypad's as well.
         host.Button->setFocus();
         QTest::keyPress(host.Button, Qt::Key_Return);
         QVERIFY(host.Button->PopUp() != nullptr);
         QCOMPARE(host.Clicks, 2);
+        PopUpKey(Qt::Key_Escape);
+        QVERIFY(host.Button->PopUp() == nullptr);
+        host.Button->setFocus();
+        QTest::keyPress(host.Button, Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(host.Button->PopUp() != nullptr);
+        QCOMPARE(host.Clicks, 3);
     }
 
     void rightButtonDoesNothing() {
@@ -828,7 +834,7 @@ private slots:
         QTest::addColumn<bool>("opensDialog");
         QTest::addRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier) << true;
         QTest::addRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
-        QTest::addRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::NoModifier) << true;
+        QTest::addRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
         QTest::addRow("accelerator M") << int(Qt::Key_M) << int(Qt::NoModifier) << true;
         QTest::addRow("accelerator Shift+M") << int(Qt::Key_M) << int(Qt::ShiftModifier) << true;
         QTest::addRow("accelerator Alt+M") << int(Qt::Key_M) << int(Qt::AltModifier) << true;
