@@ -9,6 +9,7 @@
 #include "app/app_icon.h"
 #include "app/macro_help.h"
 #include "app/main_form.h"
+#include "clock/clock_form.h"
 #include "config/config_form.h"
 #include "store/clock_store.h"
 
@@ -16,7 +17,12 @@ namespace velmora {
 
 TApplicationForms::TApplicationForms() = default;
 TApplicationForms::~TApplicationForms() {
-    // The clock windows still open are owned by the application; the owner form goes last.
+    // Clock windows still registered (a start-up that failed after making some) go before the
+    // owner form and the dialog that they use; closed ones have already left the list.
+    if (MainForm) {
+        const QList<TClockForm*> clocks = MainForm->ClockList();
+        qDeleteAll(clocks);
+    }
     ConfigForm.reset();
     AboutForm.reset();
     MainForm.reset();

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QSessionManager>
 #include <csignal>
+#include <memory>
 
 #include "app/application.h"
 #include "app/main_form.h"
@@ -12,18 +13,19 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
 
     std::unique_ptr<velmora::TApplicationForms> forms;
+    std::unique_ptr<velmora::TSignalBridge> signalBridge;
     try {
         forms = velmora::StartApplication();
+        // Logging out and termination signals save the clock set and end the program as Exit
+        // does. Until here nothing has been written, so an earlier signal loses nothing.
+        velmora::TMainForm& mainForm = *forms->MainForm;
+        QObject::connect(&app, &QGuiApplication::commitDataRequest, &mainForm,
+                         [&mainForm](QSessionManager&) { mainForm.EndSession(); });
+        signalBridge = std::make_unique<velmora::TSignalBridge>(std::initializer_list<int>{SIGTERM, SIGHUP, SIGINT},
+                                                                [&mainForm](int) { mainForm.EndSession(); });
     } catch (...) {
         velmora::platform::ShowStartupFailure(velmora::platform::CurrentExceptionMessage());
         return 1;
     }
-
-    // Logging out and termination signals save the clock set and end the program as Exit does.
-    velmora::TMainForm& mainForm = *forms->MainForm;
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &mainForm,
-                     [&mainForm](QSessionManager&) { mainForm.EndSession(); });
-    velmora::TSignalBridge signalBridge({SIGTERM, SIGHUP, SIGINT}, [&mainForm](int) { mainForm.EndSession(); });
-
     return QApplication::exec();
 }

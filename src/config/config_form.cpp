@@ -240,6 +240,13 @@ TConfigForm::TConfigForm(QWidget* parent) : QDialog(parent), FUi(std::make_uniqu
 
     for (QLabel* label : {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8})
         label->adjustSize();
+    // The rule's labels keep their look when daylight saving is switched off: only the controls
+    // are disabled, although Qt disables the labels with their group box.
+    for (QLabel* label : {Label3, Label4, Label5, Label6, Label7, Label8}) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::Disabled, QPalette::WindowText, palette.color(QPalette::Active, QPalette::WindowText));
+        label->setPalette(palette);
+    }
     for (QComboBox* combo : findChildren<QComboBox*>())
         CondenseToFit(combo, [combo] { return WidestItemText(combo) <= ComboTextRoom(combo); });
     for (QCheckBox* box : {DSTCheckBox, Hour24CheckBox, ShowSecondsCheckBox})

@@ -105,6 +105,7 @@ private slots:
     void doubleClickLeavesTheSetAsItWas();
     void migratedSettingsLoad();
     void corruptFileEndsTheStartUpAndStaysUntouched();
+    void failureAfterTheFirstClocksLeavesNoClockBehind();
     void failedSaveKeepsTheClocksOpen();
     void windowManagerCloseEndsTheProgramWithEveryClockSaved();
     void macroHelpIsTheCaptionFieldsHint();
@@ -332,6 +333,23 @@ void TstMainForm::corruptFileEndsTheStartUpAndStaysUntouched() {
     QCOMPARE(ReadSettings(), corrupt);
     // The forms made before the failure are gone with the failed start-up.
     QVERIFY(!Forms);
+}
+
+void TstMainForm::failureAfterTheFirstClocksLeavesNoClockBehind() {
+    // The second clock key lacks "Clock.Top" and everything after it.
+    QByteArray settings = QByteArray(TwoClocks).replace("%1", "0");
+    settings.truncate(settings.indexOf("\"Clock.Top\"=dword:0000012c"));
+    WriteSettings(settings);
+    std::string message;
+    try {
+        Start();
+    } catch (...) {
+        message = platform::CurrentExceptionMessage();
+    }
+    QCOMPARE(message, std::string("Failed to get data for 'Clock.Top'"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        QVERIFY2(!qobject_cast<TClockForm*>(widget), "a clock window outlived the failed start-up");
 }
 
 void TstMainForm::failedSaveKeepsTheClocksOpen() {

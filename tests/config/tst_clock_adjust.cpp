@@ -405,11 +405,17 @@ private slots:
             QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
         const QString enabled = PageState(*Form);
 
+        QList<QImage> enabledLook;
+        for (QLabel* label : labels)
+            enabledLook.append(label->grab().toImage());
         QTest::mouseClick(Form->DSTCheckBox, Qt::LeftButton, {}, QPoint(6, 8));
         QVERIFY(!Form->DSTCheckBox->isChecked());
         for (QWidget* w : RuleControls(*Form))
             QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
         QCOMPARE(PageState(*Form), initial);
+        // The labels look the same with the rule switched off.
+        for (int i = 0; i < labels.size(); ++i)
+            QVERIFY2(labels[i]->grab().toImage() == enabledLook[i], qPrintable(labels[i]->objectName()));
 
         QTest::keyClick(Form->DSTCheckBox, Qt::Key_Space);
         QCOMPARE(PageState(*Form), enabled);
