@@ -101,7 +101,7 @@ public:
     TThreadedTimer* const OwnerTimer;
 
 private:
-    void Execute();
+    void Execute(std::chrono::steady_clock::time_point firstDeadline);
     // Blocks while parked; false once the timer is being destroyed.
     bool Checkpoint(std::unique_lock<std::mutex>& lock);
 
@@ -136,8 +136,11 @@ void TTickReceiver::customEvent(QEvent* /*event*/) {
 TTimerThread::TTimerThread(TThreadedTimer* owner)
     : OwnerTimer(owner), FState(std::make_shared<TTickState>()), FReceiver(new TTickReceiver(owner, FState)) {
     FState->NextTick = std::make_unique<QEvent>(TickEventType());
-    // Everything the worker reads is in place before it starts.
-    FThread = std::thread([this] { Execute(); });
+    // Everything the worker reads is in place before it starts. Its first sleep begins now, with
+    // the interval of this moment, whether or not the timer is parked right afterwards.
+    const auto firstDeadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(OwnerTimer->FInterval.load());
+    FThread = std::thread([this, firstDeadline] { Execute(firstDeadline); });
 }
 
 TTimerThread::~TTimerThread() {
@@ -181,17 +184,20 @@ bool TTimerThread::Checkpoint(std::unique_lock<std::mutex>& lock) {
     return !FState->Terminated;
 }
 
-void TTimerThread::Execute() {
+void TTimerThread::Execute(std::chrono::steady_clock::time_point firstDeadline) {
     ApplyThreadPriority(OwnerTimer->FThreadPriority.load());
 
     std::unique_lock lock(FState->Mutex);
-    for (;;) {
-        if (!Checkpoint(lock)) {
-            return;
+    auto deadline = firstDeadline;
+    for (bool first = true;; first = false) {
+        if (!first) {
+            // A worker parked after a tick begins its next sleep only once it runs again.
+            if (!Checkpoint(lock)) {
+                return;
+            }
+            // The deadline is fixed here; parking meanwhile does not move it.
+            deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(OwnerTimer->FInterval.load());
         }
-        // The deadline is fixed here; parking meanwhile does not move it.
-        const auto interval = std::chrono::milliseconds(OwnerTimer->FInterval.load());
-        const auto deadline = std::chrono::steady_clock::now() + interval;
         if (FState->Wake.wait_until(lock, deadline, [this] { return FState->Terminated; })) {
             return;
         }

@@ -113,6 +113,7 @@ private slots:
     void stopAndResume();
     void deadlineAcrossParking_data();
     void deadlineAcrossParking();
+    void firstSleepBeginsAtConstruction();
     void intervalChangeTakesEffectNextSleep();
     void slowHandlerNeitherQueuesNorRepeats();
     void ticksInsideNestedLoops_data();
@@ -267,6 +268,21 @@ void TestThreadedTimer::deadlineAcrossParking() {
     const qint64 due = std::max(sleepStart + interval, resumed);
     QVERIFY2(tick - sleepStart >= interval - ClockSlackMs, qPrintable(QString::number(tick - sleepStart)));
     QVERIFY2(tick - due <= LatenessMs, qPrintable(QStringLiteral("%1 ms late").arg(tick - due)));
+}
+
+// A clock window switches its timer off at once, sets 200 ms and switches it on later: the first
+// tick still comes when the 1000 ms sleep that began at construction ends.
+void TestThreadedTimer::firstSleepBeginsAtConstruction() {
+    const qint64 made = Now();
+    ProbeTimer timer;
+    timer.SetEnabled(false);
+    timer.SetInterval(200);
+    timer.SetOnTimer(Ignore);
+    WaitUntil(made + 500);
+    timer.SetEnabled(true);
+    QTRY_VERIFY_WITH_TIMEOUT(timer.Fired.size() >= 1, LongTimeoutMs);
+    QVERIFY2(timer.Fired[0] - made >= 1000 - ClockSlackMs, qPrintable(QString::number(timer.Fired[0] - made)));
+    QVERIFY2(timer.Fired[0] - made <= 1000 + LatenessMs, qPrintable(QString::number(timer.Fired[0] - made)));
 }
 
 void TestThreadedTimer::intervalChangeTakesEffectNextSleep() {
