@@ -27,5 +27,9 @@ int main(int argc, char* argv[]) {
         velmora::platform::ShowStartupFailure(velmora::platform::CurrentExceptionMessage());
         return 1;
     }
+    // Exit chosen from the tray while the first clock's dialog was open has already saved and
+    // closed everything.
+    if (forms->MainForm->Ending())
+        return 0;
     return QApplication::exec();
 }

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
-#include <QTimer>
 #include <stdexcept>
 
 #include "app/about_form.h"
@@ -106,10 +105,6 @@ void TMainForm::CloseAllClocks() {
     const QList<TClockForm*> clocks = FClockList;
     for (TClockForm* clock : clocks)
         clock->close();
-    // A clock whose own close request from the window system started the end is still inside
-    // that request and ignores a second close: close it once the request has returned.
-    for (TClockForm* clock : std::as_const(FClockList))
-        QTimer::singleShot(0, clock, [clock] { clock->close(); });
 }
 
 void TMainForm::AppActivate(QObject*) {

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QMouseEvent>
 #include <QPolygon>
 #include <QPushButton>
@@ -312,6 +313,8 @@ void TClockForm::StartClock() {
 }
 
 void TClockForm::ShowClock() {
+    if (!FRegistered)
+        return; // closed: it only waits for its release
     show();
     raise();
     activateWindow();
@@ -365,15 +368,18 @@ bool TClockForm::focusNextPrevChild(bool) {
 void TClockForm::closeEvent(QCloseEvent* event) {
     if (event->spontaneous()) {
         // The window system asks to close the window: its Alt+F4 is this window's Exit command.
+        // Exit closes every clock, this one too, so it runs once this request has returned.
         event->ignore();
-        ExitVelmoraClick(this);
+        QMetaObject::invokeMethod(this, [this] { ExitVelmoraClick(this); }, Qt::QueuedConnection);
         return;
     }
     event->accept();
     if (!FRegistered)
         return; // closed before and waiting for its release
     platform::Guarded([this] { FormClose(this); });
-    deleteLater();
+    // Closed while its own Configure dialog runs (Exit from the tray): released once that returns.
+    if (FConfigureDepth == 0)
+        deleteLater();
 }
 
 void TClockForm::FormClose(QObject*) {
@@ -445,7 +451,19 @@ void TClockForm::RunConfigureDialog() {
     dialog.Hour24CheckBox->setChecked(FSettings.Hour24);
     dialog.ShowSecondsCheckBox->setChecked(FSettings.ShowSeconds);
 
-    if (dialog.ShowModal() == QDialog::Accepted) {
+    int result = QDialog::Rejected;
+    {
+        ++FConfigureDepth;
+        const auto leave = qScopeGuard([this] { --FConfigureDepth; });
+        result = dialog.ShowModal();
+    }
+    if (!FRegistered) {
+        // The program ended while the dialog was open; this clock is closed and goes now.
+        if (FConfigureDepth == 0)
+            deleteLater();
+        return;
+    }
+    if (result == QDialog::Accepted) {
         FSettings.TimeZone = dialog.SelectedZone();
         FSettings.TimeZoneCaption = std::string(engine::ZoneCaption(FSettings.TimeZone));
         FSettings.CaptionString = dialog.CaptionEdit->text().toStdString();
@@ -468,7 +486,8 @@ void TClockForm::InitNewClock() {
         ConfigureClockClick(this);
         dialog.CancelButton->setEnabled(true);
     }
-    StartClock();
+    if (FRegistered) // not when the program ended while the dialog was open
+        StartClock();
 }
 
 void TClockForm::AboutVelmoraClick(QObject*) {
@@ -493,7 +512,10 @@ void TClockForm::FormMouseDown(QObject*, QMouseEvent* event) {
             window->startSystemMove();
         return;
     }
-    const QPoint at = event->position().toPoint();
+    // The grabbed point, kept in the window's coordinates: the window system moves windows
+    // asynchronously, so pointer positions local to the pressed control can be stale by a move,
+    // while the pointer's screen position never is.
+    const QPoint at = event->globalPosition().toPoint() - pos();
     FDragX = at.x();
     FDragY = at.y();
     FDragging = true;
@@ -502,10 +524,10 @@ void TClockForm::FormMouseDown(QObject*, QMouseEvent* event) {
 void TClockForm::FormMouseMove(QObject*, QMouseEvent* event) {
     if (!FDragging)
         return;
-    // The pressed control moves with the window, so this is the pointer's travel since the last move.
-    const QPoint at = event->position().toPoint();
-    move(pos().x() + at.x() - FDragX, pos().y());
-    move(pos().x(), pos().y() + at.y() - FDragY);
+    // The grabbed point stays under the pointer; horizontal move first, then vertical.
+    const QPoint pointer = event->globalPosition().toPoint();
+    move(pointer.x() - FDragX, pos().y());
+    move(pos().x(), pointer.y() - FDragY);
 }
 
 void TClockForm::FormMouseUp(QObject*, QMouseEvent*) {

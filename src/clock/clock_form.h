@@ -124,9 +124,10 @@ private:
     std::string FInfoText;
     int FInfoWidth = -1;
     bool FRegistered = false;
+    int FConfigureDepth = 0; // Configure dialogs of this clock that are running
 
     bool FDragging = false;
-    std::int32_t FDragX = 0;
+    std::int32_t FDragX = 0; // the grabbed point, in the window's coordinates
     std::int32_t FDragY = 0;
 };
 

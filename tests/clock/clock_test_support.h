@@ -38,7 +38,12 @@ public:
     std::int32_t& ClockCount() override { return Count; }
     TConfigForm& ConfigForm() override { return Dialog; }
     void ShowAbout() override { ++AboutShown; }
-    void CloseOwner() override { ++OwnerClosed; }
+    void CloseOwner() override {
+        ++OwnerClosed;
+        if (OnCloseOwner)
+            OnCloseOwner();
+    }
+    std::function<void()> OnCloseOwner; // e.g. close every clock, as the tray owner does
     void RequestQuit() override { ++QuitRequested; }
 
     // Destroys every clock still registered and the ones waiting for their deferred deletion.

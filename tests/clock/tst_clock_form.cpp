@@ -374,8 +374,39 @@ private slots:
         QCloseEvent fromWindowSystem;
         QSpontaneKeyEvent::setSpontaneous(&fromWindowSystem);
         QApplication::instance()->notify(other, &fromWindowSystem);
-        QCOMPARE(FOwner->OwnerClosed, 1);
         QCOMPARE(FOwner->List, QList<TClockForm*>{other});
+        // Exit runs once the request has returned, so that it can close this clock as well.
+        QCOMPARE(FOwner->OwnerClosed, 0);
+        QTRY_COMPARE(FOwner->OwnerClosed, 1);
+    }
+
+    // Exit from the tray while a clock's Configure dialog is open closes that clock too; it is
+    // released only once its dialog has returned, and nothing of the dialog's is taken over.
+    void exitWhileConfiguring() {
+        TClockForm* clock = MakeClock(London, "$CITY");
+        const engine::ClockSettings before = clock->Settings();
+        const QPointer<TClockForm> alive(clock);
+        FOwner->OnCloseOwner = [this] {
+            const QList<TClockForm*> open = FOwner->List;
+            for (TClockForm* c : open)
+                c->close();
+        };
+        bool aliveDuringDialog = false;
+        WhenDialogShown(FOwner->Dialog, [&](TConfigForm& dialog) {
+            FOwner->CloseOwner();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            aliveDuringDialog = !alive.isNull();
+            dialog.SelectZone(NewYork);
+            dialog.accept();
+        });
+        clock->ConfigureClockClick(clock);
+        QVERIFY(aliveDuringDialog);
+        QCOMPARE(FOwner->Count, 0);
+        QVERIFY(alive);
+        QCOMPARE(clock->Settings().TimeZone, before.TimeZone);
+        QVERIFY(!clock->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(alive.isNull());
     }
 
     // --- Menu and shortcuts ---------------------------------------------------------------------
