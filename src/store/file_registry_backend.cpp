@@ -127,6 +127,10 @@ UniqueFd LockFolder(const std::string& folder, std::chrono::milliseconds timeout
     while (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR)
             continue;
+        // Some network file systems lock only files opened for writing, or not at all: there the
+        // folder goes unlocked rather than the settings unread.
+        if (errno == EBADF || errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL)
+            return fd;
         if (errno != EWOULDBLOCK)
             throw RegistryError("Cannot lock the settings folder '" + folder + "': " + ErrnoText(errno));
         if (std::chrono::steady_clock::now() >= deadline)
@@ -236,8 +240,22 @@ private:
     UniqueFd FolderLock;
 };
 
+namespace {
+// A settings file that is a symbolic link (kept by a dotfile manager, say) is written where the
+// link points, so that the link survives the save.
+std::string FollowLink(std::string path) {
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+            path = real;
+        std::free(real);
+    }
+    return path;
+}
+} // namespace
+
 FileRegistryBackend::FileRegistryBackend(std::string filePath)
-    : Path(std::move(filePath)), Folder(ParentFolder(Path)) {}
+    : Path(FollowLink(std::move(filePath))), Folder(ParentFolder(Path)) {}
 
 std::unique_ptr<RegistrySession> FileRegistryBackend::OpenSession() {
     // A second session in the same process would wait for its own lock.

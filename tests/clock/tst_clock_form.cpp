@@ -679,17 +679,32 @@ private slots:
     // --- Configure ------------------------------------------------------------------------------
 
     void configureOkTakesTheResultsBack() {
-        TClockForm* clock = MakeClock(NewYork, "$CITY");
+        TClockForm* clock = MakeClock(NewYork, "$CITY", /*hour24=*/true, /*showSeconds=*/false);
+        clock->SetTimeColor(engine::clBlue);
+        clock->SetTimeFontColor(engine::clLime);
         clock->move(100, 100);
+        // The dialog holds other values before it is loaded from the clock.
+        FOwner->Dialog.Hour24CheckBox->setChecked(false);
+        FOwner->Dialog.ShowSecondsCheckBox->setChecked(true);
+        FOwner->Dialog.BackWin95ColorButton->SetColor(engine::clWhite);
+        FOwner->Dialog.ForeWin95ColorButton->SetColor(engine::clBlack);
         QColor stripWhileOpen;
         std::int32_t zoneShown = -1;
         QString captionShown;
         bool dstShown = false;
+        bool hour24Shown = false;
+        bool secondsShown = true;
+        engine::TColor backShown = 0;
+        engine::TColor foreShown = 0;
         WhenDialogShown(FOwner->Dialog, [&](TConfigForm& dialog) {
             stripWhileOpen = Scheme(clock->WindowPanel->Color());
             zoneShown = dialog.SelectedZone();
             captionShown = dialog.CaptionEdit->text();
             dstShown = dialog.DSTCheckBox->isChecked();
+            hour24Shown = dialog.Hour24CheckBox->isChecked();
+            secondsShown = dialog.ShowSecondsCheckBox->isChecked();
+            backShown = dialog.BackWin95ColorButton->Color();
+            foreShown = dialog.ForeWin95ColorButton->Color();
             dialog.SelectZone(London);
             dialog.CaptionEdit->setText("$CITY ($GMT) $DAY & more");
             dialog.BackWin95ColorButton->SetColor(engine::clRed);
@@ -704,6 +719,10 @@ private slots:
         QCOMPARE(zoneShown, NewYork);
         QCOMPARE(captionShown, QStringLiteral("$CITY"));
         QVERIFY(dstShown);
+        QVERIFY(hour24Shown);
+        QVERIFY(!secondsShown);
+        QCOMPARE(backShown, engine::clBlue);
+        QCOMPARE(foreShown, engine::clLime);
         QCOMPARE(stripWhileOpen, Scheme(engine::clInactiveCaption));
         const engine::ClockSettings& s = clock->Settings();
         QCOMPARE(s.TimeZone, London);

@@ -84,6 +84,22 @@ TEST_F(SettingsFile, ReadingOnlyLeavesTheFileUntouched) {
     EXPECT_EQ(ReadAll(File()), OldText);
 }
 
+TEST_F(SettingsFile, SymbolicLinkStaysALinkAndItsTargetIsSaved) {
+    const fs::path target = Temp.Path() / "dotfiles" / "velmora.reg";
+    WriteAll(target, std::string(OldText));
+    fs::create_directories(Folder());
+    fs::create_symlink(target, File());
+    FileRegistryBackend linked{File().string()};
+    {
+        TRegistry reg(linked);
+        ASSERT_TRUE(reg.OpenKey("\\Software\\Orvanti", false));
+        reg.WriteInteger("Old", 2);
+        reg.Release();
+    }
+    EXPECT_TRUE(fs::is_symlink(File()));
+    EXPECT_NE(ReadAll(target).find("\"Old\"=dword:00000002"), std::string::npos);
+}
+
 TEST_F(SettingsFile, CreatesFolderAndFilePrivateWhateverTheUmask) {
     const mode_t oldMask = ::umask(0);
     {
