@@ -103,6 +103,7 @@ private slots:
     void hiddenSetStaysHiddenUntilTheTrayClick();
     void trayClickDoesNothingWhileTheDialogIsOpen();
     void doubleClickLeavesTheSetAsItWas();
+    void trayMenuItemsRunTheirCommands();
     void migratedSettingsLoad();
     void corruptFileEndsTheStartUpAndStaysUntouched();
     void failureAfterTheFirstClocksLeavesNoClockBehind();
@@ -297,6 +298,30 @@ void TstMainForm::doubleClickLeavesTheSetAsItWas() {
     QCOMPARE(owner.ShowHideItem->text(), QStringLiteral("Hide"));
     for (TClockForm* clock : owner.ClockList())
         QVERIFY(clock->isVisible());
+}
+
+void TstMainForm::trayMenuItemsRunTheirCommands() {
+    WriteSettings(QByteArray(TwoClocks).replace("%1", "0"));
+    Start();
+    TMainForm& owner = *Forms->MainForm;
+    QCOMPARE(owner.PopupMenu->defaultAction(), owner.ShowHideItem);
+    owner.ShowHideItem->trigger();
+    QCOMPARE(owner.ShowHideItem->text(), QStringLiteral("Show"));
+    for (TClockForm* clock : owner.ClockList())
+        QVERIFY(!clock->isVisible());
+
+    Forms->ConfigForm->show();
+    emit owner.PopupMenu->aboutToShow();
+    QVERIFY(!owner.ShowHideItem->isEnabled());
+    QVERIFY(owner.ExitItem->isEnabled());
+    Forms->ConfigForm->hide();
+    emit owner.PopupMenu->aboutToShow();
+    QVERIFY(owner.ShowHideItem->isEnabled());
+
+    owner.ExitItem->trigger();
+    QVERIFY(owner.Ending());
+    QCOMPARE(owner.ClockCount(), 0);
+    QVERIFY(ReadSettings().contains("\"Hiden\"=dword:00000001"));
 }
 
 void TstMainForm::migratedSettingsLoad() {
