@@ -1,7 +1,5 @@
 #include "store/clock_store.h"
 
-#include <array>
-#include <cstring>
 #include <memory>
 
 #include "store/file_registry_backend.h"
@@ -12,8 +10,6 @@
 namespace velmora::store {
 
 namespace {
-
-using DstRecordBytes = std::array<std::uint8_t, sizeof(engine::DstInfo)>;
 
 void FirstStart(ClockSetOwner& owner) {
     StoredClock& clock = owner.CreateClock();
@@ -31,14 +27,10 @@ void LoadClock(ClockSetOwner& owner, TRegistry& reg, std::int32_t n, bool hidden
     clock.SetLeft(reg.ReadInteger("Clock.Left"));
     clock.SetTop(reg.ReadInteger("Clock.Top"));
     settings.TimeZone = reg.ReadInteger("TimeZone");
-    const bool hasDst = reg.ValueExists("DST Info");
-    if (hasDst) {
-        // A shorter value replaces only the leading bytes of the record.
-        DstRecordBytes bytes;
-        std::memcpy(bytes.data(), &settings.DstInfo, bytes.size());
-        reg.ReadBinaryData("DST Info", bytes);
-        std::memcpy(&settings.DstInfo, bytes.data(), bytes.size());
-    }
+    // A shorter value replaces only the leading bytes of the record; a missing one none.
+    engine::DstBytes dst = engine::ToBytes(settings.DstInfo);
+    const bool hasDst = reg.ReadBinaryData("DST Info", dst) > 0;
+    settings.DstInfo = engine::FromBytes(dst);
     settings.TimeZoneCaption = reg.ReadString("TimeZoneCaption");
     settings.CaptionString = reg.ReadString("CaptionString");
     settings.CaptionString2 = reg.ReadString("CaptionString2");
@@ -65,8 +57,7 @@ void LoadClock(ClockSetOwner& owner, TRegistry& reg, std::int32_t n, bool hidden
 
 void SaveClock(StoredClock& clock, TRegistry& reg) {
     const engine::ClockSettings& settings = clock.Settings();
-    DstRecordBytes dst;
-    std::memcpy(dst.data(), &settings.DstInfo, dst.size());
+    const engine::DstBytes dst = engine::ToBytes(settings.DstInfo);
     reg.WriteInteger("Clock.Left", clock.Left());
     reg.WriteInteger("Clock.Top", clock.Top());
     reg.WriteInteger("TimeZone", settings.TimeZone);
