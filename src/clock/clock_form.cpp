@@ -321,9 +321,7 @@ void TClockForm::ShowClock() {
 }
 
 void TClockForm::CentreOnScreen() {
-    const QSize screen = platform::ScreenSize();
-    // Integer division truncating toward zero, also for a window wider than the screen.
-    move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+    move(platform::CentredOnScreen(size()));
 }
 
 // --- Activity colour ----------------------------------------------------------------------------

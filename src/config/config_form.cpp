@@ -422,8 +422,7 @@ engine::DstInfo TConfigForm::RebuildDstInfo(std::int32_t timeZone) const {
 
 int TConfigForm::ShowModal() {
     if (!FShownBefore) {
-        const QSize screen = platform::ScreenSize();
-        move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+        move(platform::CentredOnScreen(size()));
         FShownBefore = true;
     }
     return exec();

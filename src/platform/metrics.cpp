@@ -74,4 +74,9 @@ QSize ScreenSize() {
     return size.isEmpty() ? DefaultScreenSize : size;
 }
 
+QPoint CentredOnScreen(QSize size) {
+    const QSize screen = ScreenSize();
+    return {(screen.width() - size.width()) / 2, (screen.height() - size.height()) / 2};
+}
+
 } // namespace velmora::platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QPoint>
 #include <QSize>
 
 namespace velmora::platform {
@@ -13,5 +14,9 @@ int CaptionHeight();
 
 // Size of the primary screen in pixels.
 QSize ScreenSize();
+
+// Top-left corner that centres a window of the given size on the screen: (screen - size) div 2,
+// the division truncating toward zero (also for a window larger than the screen).
+QPoint CentredOnScreen(QSize size);
 
 } // namespace velmora::platform
