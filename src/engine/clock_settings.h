@@ -23,6 +23,9 @@ struct ClockSettings {
     engine::DstInfo DstInfo{};
     TColor TimeColor = cl3DDkShadow;
     TColor TimeFontColor = clCaptionText;
+    // The IANA zone (such as "America/New_York") whose rules the clock takes from the system
+    // time-zone database. Empty: the clock follows its zone offset and its DstInfo rule.
+    std::string TimeZoneName;
     // Derived from TimeZoneCaption by DeriveOffsets; never stored. OffsetMinutes holds only the
     // zone's own minutes: the machine's bias comes with each clock reading (see ZoneNow).
     std::int32_t OffsetHours = 0;
