@@ -123,7 +123,7 @@ void LoadClock(ClockSetOwner& owner, TRegistry& reg, std::int32_t n, bool hidden
     settings.CityString = text("CityString");
     settings.Hour24 = boolean("Hour24");
     settings.ShowSeconds = boolean("ShowSeconds");
-    // Taken as stored: whether the database knows the name is for the clock to find out.
+    // Read verbatim; empty or missing: the clock follows its zone offset and its own rule.
     settings.TimeZoneName = text(TimeZoneNameValue);
 
     // ApplySettings rebuilds the record from the Configure dialog's page: loading the page from
