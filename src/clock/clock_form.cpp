@@ -10,11 +10,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QScopeGuard>
 #include <QMouseEvent>
 #include <QPolygon>
 #include <QPushButton>
 #include <QRegion>
+#include <QScopeGuard>
 #include <QWindow>
 #include <algorithm>
 #include <string>
@@ -368,7 +368,8 @@ void TClockForm::closeEvent(QCloseEvent* event) {
         // The window system asks to close the window: its Alt+F4 is this window's Exit command.
         // Exit closes every clock, this one too, so it runs once this request has returned.
         event->ignore();
-        QMetaObject::invokeMethod(this, [this] { ExitVelmoraClick(this); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { ExitVelmoraClick(this); }, Qt::QueuedConnection);
         return;
     }
     event->accept();
@@ -416,6 +417,7 @@ void TClockForm::NewClockClick(QObject*) {
         target.GMTString = FSettings.GMTString;
         target.DateString = FSettings.DateString;
         target.CityString = FSettings.CityString;
+        target.TimeZoneName = FSettings.TimeZoneName;
         // Centred with the size it has before the first tick fits its width.
         clock->CentreOnScreen();
         // The rule comes from the zone's default and the Configure dialog's page, not from here.

@@ -274,8 +274,8 @@ void TstMainForm::trayClickDoesNothingWhileTheDialogIsOpen() {
     bool itemDisabled = false;
     QTimer::singleShot(0, this, [&] {
         Tray->Send(TrayMouseMessage::LeftUp);
-        clickChangedNothing = owner.ShowHideItem->text() == QStringLiteral("Hide") &&
-                              owner.ClockList().front()->isVisible();
+        clickChangedNothing =
+            owner.ShowHideItem->text() == QStringLiteral("Hide") && owner.ClockList().front()->isVisible();
         owner.PopupMenuPopup(owner.PopupMenu);
         itemDisabled = !owner.ShowHideItem->isEnabled() && owner.ExitItem->isEnabled();
         Forms->ConfigForm->reject();
@@ -345,7 +345,8 @@ void TstMainForm::migratedSettingsLoad() {
 }
 
 void TstMainForm::corruptFileEndsTheStartUpAndStaysUntouched() {
-    const QByteArray corrupt = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Orvanti\\Velmora\\2.4]\n\"Number of Clocks\"=dwrd:1\n";
+    const QByteArray corrupt =
+        "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Orvanti\\Velmora\\2.4]\n\"Number of Clocks\"=dwrd:1\n";
     WriteSettings(corrupt);
     std::string message;
     try {
@@ -371,7 +372,8 @@ void TstMainForm::failureAfterTheFirstClocksLeavesNoClockBehind() {
     } catch (...) {
         message = platform::CurrentExceptionMessage();
     }
-    QCOMPARE(message, std::string("Failed to get data for 'Clock.Top'"));
+    QCOMPARE(message, "Failed to get data for 'Clock.Top' (settings file '" + SettingsPath().toStdString() +
+                          "', clock 1, key \\Software\\Orvanti\\Velmora\\2.4\\Clocks\\1, value \"Clock.Top\")");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (QWidget* widget : QApplication::topLevelWidgets())
         QVERIFY2(!qobject_cast<TClockForm*>(widget), "a clock window outlived the failed start-up");
