@@ -207,6 +207,13 @@ void ReadHalf(const TRuleGroup& group, engine::DstRule& half) {
     }
 }
 
+// What a group shows: its two radio buttons and its six list items.
+std::array<int, 8> GroupState(const TRuleGroup& group) {
+    return {group.FirstLastRadio->isChecked(),    group.DayRadio->isChecked(),         group.FirstLast->currentIndex(),
+            group.FirstLastMonth->currentIndex(), group.FirstLastTime->currentIndex(), group.Day->currentIndex(),
+            group.DayMonth->currentIndex(),       group.DayTime->currentIndex()};
+}
+
 // Only "A".."Z" are lowered: the key and the entries follow the same fixed rule, whatever the
 // locale.
 QString LowerAscii(QString text) {
@@ -304,6 +311,17 @@ void TConfigForm::ConnectHandlers() {
     connect(FUi->TimeZoneListBox, &QListWidget::itemDoubleClicked, this,
             guarded(&TConfigForm::TimeZoneListBoxDblClick));
     connect(FUi->DSTCheckBox, &QCheckBox::toggled, this, guarded(&TConfigForm::DSTCheckBoxClick));
+    // Connected before the mode handlers below, which then act on the group as it starts.
+    for (std::size_t half = 0; half < FKeptHalves.size(); ++half) {
+        const TRuleGroup group = half == 0 ? StartGroup(*FUi) : EndGroup(*FUi);
+        for (QRadioButton* radio : {group.FirstLastRadio, group.DayRadio})
+            connect(radio, &QRadioButton::clicked, this,
+                    [this, half, radio] { platform::Guarded([&] { RuleGroupEdited(half, radio); }); });
+        for (QComboBox* combo :
+             {group.FirstLast, group.FirstLastMonth, group.FirstLastTime, group.Day, group.DayMonth, group.DayTime})
+            connect(combo, &QComboBox::activated, this,
+                    [this, half, combo] { platform::Guarded([&] { RuleGroupEdited(half, combo); }); });
+    }
     // activated, unlike currentIndexChanged, comes from the user only.
     for (QComboBox* combo : {FUi->Start1ComboBox, FUi->Start2ComboBox, FUi->Start3ComboBox})
         connect(combo, &QComboBox::activated, this, guarded(&TConfigForm::Start1ComboBoxChange));
@@ -365,14 +383,51 @@ void TConfigForm::LoadRule(const engine::DstInfo& rule) {
         return;
     LoadHalf(StartGroup(*FUi), rule.Start);
     LoadHalf(EndGroup(*FUi), rule.End);
+    FKeptHalves = {TKeptHalf{rule.Start, GroupState(StartGroup(*FUi))},
+                   TKeptHalf{rule.End, GroupState(EndGroup(*FUi))}};
+    FKeptZone = SelectedZone();
 }
 
 engine::DstInfo TConfigForm::RebuildDstInfo(std::int32_t timeZone) const {
     engine::DstInfo rule = engine::DefaultDst(timeZone);
+    const auto kept = [this, timeZone](std::size_t half, const TRuleGroup& group) -> const engine::DstRule* {
+        const std::optional<TKeptHalf>& k = FKeptHalves.at(half);
+        return timeZone == FKeptZone && k && GroupState(group) == k->Shown ? &k->Half : nullptr;
+    };
+    if (const engine::DstRule* start = kept(0, StartGroup(*FUi)))
+        rule.Start = *start;
+    else
+        ReadHalf(StartGroup(*FUi), rule.Start);
+    // Enabled is the check box's, also over a kept half; a kept end half brings its own shift.
     rule.Start.Lead = FUi->DSTCheckBox->isChecked() ? 1 : 0;
-    ReadHalf(StartGroup(*FUi), rule.Start);
-    ReadHalf(EndGroup(*FUi), rule.End);
+    if (const engine::DstRule* end = kept(1, EndGroup(*FUi)))
+        rule.End = *end;
+    else
+        ReadHalf(EndGroup(*FUi), rule.End);
     return rule;
+}
+
+void TConfigForm::RuleGroupEdited(std::size_t half, QWidget* control) {
+    std::optional<TKeptHalf>& kept = FKeptHalves.at(half);
+    if (!kept || kept->Half.Selector >= engine::LastSunday)
+        return; // the group showed the half; the user's change applies to what it showed
+    kept.reset();
+    const std::int32_t zone = SelectedZone();
+    if (zone < 0 || zone >= engine::ZoneCount)
+        return;
+    // The group's lists still hold what an earlier rule left there: the change starts from the
+    // zone's default half, when the page can show that, with the user's own choice on top.
+    const engine::DstInfo defaults = engine::DefaultDst(zone);
+    const engine::DstRule& start = half == 0 ? defaults.Start : defaults.End;
+    if (start.Selector < engine::LastSunday)
+        return; // the rebuild keeps the default's half anyway
+    auto* combo = qobject_cast<QComboBox*>(control);
+    const int item = combo ? combo->currentIndex() : -1;
+    LoadHalf(half == 0 ? StartGroup(*FUi) : EndGroup(*FUi), start);
+    if (combo)
+        Select(combo, item);
+    if (auto* radio = qobject_cast<QRadioButton*>(control))
+        radio->setChecked(true);
 }
 
 void TConfigForm::Load(const engine::ClockSettings& settings) {

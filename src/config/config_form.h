@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QDialog>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/clock_settings.h"
 #include "engine/dst.h"
@@ -55,12 +58,17 @@ public:
     // Shows a rule on the Clock Adjust page: the check box, then, when the rule is enabled, both
     // groups. A fixed-day half shows the day its Selector names; a SundayOnOrAfter half leaves both
     // radio buttons of its group unchecked. Values outside the lists show the nearest item.
+    // Each half is also kept as it is, for the zone selected in the list, until the user changes
+    // its group (see RebuildDstInfo).
     void LoadRule(const engine::DstInfo& rule);
 
     // The rule of a clock in zone timeZone as the page gives it: the zone's default row with
     // Enabled and the two transitions taken from the page (a SundayOnOrAfter half of the default
-    // stays). A day-of-month choice sets Selector to the day and Day to its list item. Reads
-    // only. Throws std::out_of_range for a zone outside 0..130.
+    // stays). A day-of-month choice sets Selector to the day and Day to its list item. A half that
+    // LoadRule showed for this zone and that the user has not changed since is taken as it was
+    // loaded, byte for byte, also where the page could not show it (a SundayOnOrAfter form, a day
+    // beyond 31) or could not take it back (any half in a SundayOnOrAfter half of the default).
+    // Reads only. Throws std::out_of_range for a zone outside 0..130.
     engine::DstInfo RebuildDstInfo(std::int32_t timeZone) const;
 
     // Centred on the screen the first time, where it last stood afterwards; runs modally.
@@ -89,6 +97,10 @@ private:
     void StoreClockAdjustPage(engine::ClockSettings& settings) const;
     void FillLists();
     void ConnectHandlers();
+    // The user changed a group of the Clock Adjust page through `control`. A group that showed no
+    // mode for its loaded half (the page could not show it) starts from the zone's default half,
+    // with the user's change on top, so that its lists never hold a rule nobody chose.
+    void RuleGroupEdited(std::size_t half, QWidget* control);
     void OnZoneSelectionChanged();
     // Selects the first entry after `after` whose city part contains the key built from the find
     // text; nothing happens without a key or a match.
@@ -96,6 +108,15 @@ private:
 
     std::unique_ptr<Ui::TConfigForm> FUi;
     bool FShownBefore = false;
+    // A half that LoadRule showed, with its group's radio buttons and list items as it left them:
+    // while the group still shows exactly that, the half is taken as it was loaded.
+    struct TKeptHalf {
+        engine::DstRule Half;
+        std::array<int, 8> Shown;
+    };
+    // Start and end, and the zone they were loaded for.
+    std::array<std::optional<TKeptHalf>, 2> FKeptHalves;
+    std::int32_t FKeptZone = -1;
 };
 
 } // namespace velmora
