@@ -1,24 +1,16 @@
 #pragma once
 
 #include <QDialog>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
+#include "engine/clock_settings.h"
 #include "engine/dst.h"
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QRadioButton;
-class QTabWidget;
-
 namespace velmora {
-
-class TWin95ColorButton;
 
 namespace Ui {
 class TConfigForm;
@@ -27,6 +19,9 @@ class TConfigForm;
 // The Configure Clock dialog: one instance for the program's life, shared by every clock. Besides
 // editing a clock it carries the zone list and the daylight-saving choices of the Clock Adjust page,
 // which the loader and the New command read without showing it.
+//
+// The controls keep the names the form gives them as object names; the generated UI object stays
+// private, so the rest of the program reaches the dialog through Load and Store.
 //
 // Control rules the rest of the program relies on: selecting a list or combo item from code runs
 // no change handler; setting DSTCheckBox from code runs DSTCheckBoxClick when the state changes;
@@ -37,52 +32,20 @@ public:
     explicit TConfigForm(QWidget* parent = nullptr);
     ~TConfigForm() override;
 
-    // Controls, named as the form names them (the form owns them).
-    QTabWidget* ClockPageControl = nullptr;
-    QWidget* TimeZoneTabSheet = nullptr;
-    QWidget* ClockAdjustTabSheet = nullptr;
-    QWidget* GeneralTabSheet = nullptr;
-    QPushButton* OKButton = nullptr;
-    QPushButton* CancelButton = nullptr;
+    // Loads a clock into the dialog: the zone list's selection (no handler runs), the Clock Adjust
+    // page, the caption template, both colours and the General page. The find text and the page
+    // shown stay. A clock without a rule (all zero, never applied) shows its zone's default rule;
+    // when that fails the error box reports it and the rest is loaded all the same.
+    void Load(const engine::ClockSettings& settings);
+    // Takes the dialog's choices back into a clock on OK: the zone and its caption, the caption
+    // template, both colours and the General page; then expands the zone macros of the template.
+    // The rule is taken from the page by the clock's ApplySettings (RebuildDstInfo).
+    void Store(engine::ClockSettings& settings) const;
 
-    QListWidget* TimeZoneListBox = nullptr;
-    QLabel* Label1 = nullptr;
-    QLineEdit* FindEdit = nullptr;
-    QPushButton* FindNextButton = nullptr;
-    QLabel* Label2 = nullptr;
-    QLineEdit* CaptionEdit = nullptr;
-    TWin95ColorButton* ForeWin95ColorButton = nullptr;
-    TWin95ColorButton* BackWin95ColorButton = nullptr;
-
-    QCheckBox* DSTCheckBox = nullptr;
-    QGroupBox* DSTStartGroupBox = nullptr;
-    QRadioButton* Start1RadioButton = nullptr;
-    QComboBox* Start1ComboBox = nullptr;
-    QLabel* Label3 = nullptr;
-    QComboBox* Start2ComboBox = nullptr;
-    QLabel* Label4 = nullptr;
-    QComboBox* Start3ComboBox = nullptr;
-    QRadioButton* Start2RadioButton = nullptr;
-    QComboBox* Start4ComboBox = nullptr;
-    QComboBox* Start5ComboBox = nullptr;
-    QLabel* Label5 = nullptr;
-    QComboBox* Start6ComboBox = nullptr;
-    QGroupBox* DSTEndGroupBox = nullptr;
-    QRadioButton* RadioButton1 = nullptr;
-    QComboBox* ComboBox1 = nullptr;
-    QLabel* Label6 = nullptr;
-    QComboBox* ComboBox2 = nullptr;
-    QLabel* Label7 = nullptr;
-    QComboBox* ComboBox3 = nullptr;
-    QRadioButton* RadioButton2 = nullptr;
-    QComboBox* ComboBox4 = nullptr;
-    QComboBox* ComboBox5 = nullptr;
-    QLabel* Label8 = nullptr;
-    QComboBox* ComboBox6 = nullptr;
-
-    QGroupBox* GeneralGroupBox = nullptr;
-    QCheckBox* Hour24CheckBox = nullptr;
-    QCheckBox* ShowSecondsCheckBox = nullptr;
+    // The first clock's dialog runs without Cancel (the button and Escape).
+    void SetCancelEnabled(bool enabled);
+    // The hint of the caption template's edit: the help text of the macros.
+    void SetCaptionHint(const QString& hint);
 
     // Zone list selection from code; runs no handler. An index outside 0..130 (or -1) clears it.
     void SelectZone(std::int32_t index);
@@ -95,12 +58,17 @@ public:
     // Shows a rule on the Clock Adjust page: the check box, then, when the rule is enabled, both
     // groups. A fixed-day half shows the day its Selector names; a SundayOnOrAfter half leaves both
     // radio buttons of its group unchecked. Values outside the lists show the nearest item.
+    // Each half is also kept as it is, for the zone selected in the list, until the user changes
+    // its group (see RebuildDstInfo).
     void LoadRule(const engine::DstInfo& rule);
 
     // The rule of a clock in zone timeZone as the page gives it: the zone's default row with
     // Enabled and the two transitions taken from the page (a SundayOnOrAfter half of the default
-    // stays). A day-of-month choice sets Selector to the day and Day to its list item. Reads
-    // only. Throws std::out_of_range for a zone outside 0..130.
+    // stays). A day-of-month choice sets Selector to the day and Day to its list item. A half that
+    // LoadRule showed for this zone and that the user has not changed since is taken as it was
+    // loaded, byte for byte, also where the page could not show it (a SundayOnOrAfter form, a day
+    // beyond 31) or could not take it back (any half in a SundayOnOrAfter half of the default).
+    // Reads only. Throws std::out_of_range for a zone outside 0..130.
     engine::DstInfo RebuildDstInfo(std::int32_t timeZone) const;
 
     // Centred on the screen the first time, where it last stood afterwards; runs modally.
@@ -124,9 +92,15 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void BindControls();
+    // One pair per page that loads or stores a clock's settings.
+    void LoadClockAdjustPage(const engine::ClockSettings& settings);
+    void StoreClockAdjustPage(engine::ClockSettings& settings) const;
     void FillLists();
     void ConnectHandlers();
+    // The user changed a group of the Clock Adjust page through `control`. A group that showed no
+    // mode for its loaded half (the page could not show it) starts from the zone's default half,
+    // with the user's change on top, so that its lists never hold a rule nobody chose.
+    void RuleGroupEdited(std::size_t half, QWidget* control);
     void OnZoneSelectionChanged();
     // Selects the first entry after `after` whose city part contains the key built from the find
     // text; nothing happens without a key or a match.
@@ -134,6 +108,15 @@ private:
 
     std::unique_ptr<Ui::TConfigForm> FUi;
     bool FShownBefore = false;
+    // A half that LoadRule showed, with its group's radio buttons and list items as it left them:
+    // while the group still shows exactly that, the half is taken as it was loaded.
+    struct TKeptHalf {
+        engine::DstRule Half;
+        std::array<int, 8> Shown;
+    };
+    // Start and end, and the zone they were loaded for.
+    std::array<std::optional<TKeptHalf>, 2> FKeptHalves;
+    std::int32_t FKeptZone = -1;
 };
 
 } // namespace velmora
