@@ -26,6 +26,8 @@
 #include "platform/metrics.h"
 
 using namespace velmora;
+using platform::SetStatusIconServiceFactory;
+using platform::TrayMouseMessage;
 
 namespace {
 
@@ -123,6 +125,7 @@ private:
     std::vector<test::ServiceCall> TrayCalls;
     test::FakeStatusIconService* Tray = nullptr;
     std::vector<std::string> Errors;
+    std::vector<int> Quits; // exit statuses the program asked its event loop to end with
 };
 
 void TstMainForm::init() {
@@ -131,6 +134,7 @@ void TstMainForm::init() {
     qputenv("XDG_CONFIG_HOME", Config->path().toLocal8Bit());
     TrayCalls.clear();
     Errors.clear();
+    Quits.clear();
     SetStatusIconServiceFactory([this] {
         auto service = std::make_unique<test::FakeStatusIconService>(TrayCalls);
         Tray = service.get();
@@ -159,7 +163,8 @@ QByteArray TstMainForm::ReadSettings() const {
 }
 
 void TstMainForm::Start() {
-    Forms = StartApplication();
+    // The program's request to end is recorded: it would quit the test's own event loops.
+    Forms = StartApplication([this](int exitCode) { Quits.push_back(exitCode); });
 }
 
 // Ends what a test started: closes the clocks still open and lets their deferred deletes run.
@@ -171,8 +176,6 @@ void TstMainForm::Finish() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Forms.reset();
     }
-    // The program's request to end would quit the test's own event loops.
-    QCoreApplication::removePostedEvents(qApp, QEvent::MetaCall);
 }
 
 // Accepts the Configure dialog as soon as it is shown modally, after checking how it opened.
@@ -274,8 +277,8 @@ void TstMainForm::trayClickDoesNothingWhileTheDialogIsOpen() {
     bool itemDisabled = false;
     QTimer::singleShot(0, this, [&] {
         Tray->Send(TrayMouseMessage::LeftUp);
-        clickChangedNothing = owner.ShowHideItem->text() == QStringLiteral("Hide") &&
-                              owner.ClockList().front()->isVisible();
+        clickChangedNothing =
+            owner.ShowHideItem->text() == QStringLiteral("Hide") && owner.ClockList().front()->isVisible();
         owner.PopupMenuPopup(owner.PopupMenu);
         itemDisabled = !owner.ShowHideItem->isEnabled() && owner.ExitItem->isEnabled();
         Forms->ConfigForm->reject();
@@ -345,7 +348,8 @@ void TstMainForm::migratedSettingsLoad() {
 }
 
 void TstMainForm::corruptFileEndsTheStartUpAndStaysUntouched() {
-    const QByteArray corrupt = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Orvanti\\Velmora\\2.4]\n\"Number of Clocks\"=dwrd:1\n";
+    const QByteArray corrupt =
+        "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Orvanti\\Velmora\\2.4]\n\"Number of Clocks\"=dwrd:1\n";
     WriteSettings(corrupt);
     std::string message;
     try {

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "app/qt_status_icon_service.h"
 #include "app/win_tray.h"
 #include "fake_status_icon_service.h"
 #include "platform/errors.h"
+#include "platform/qt_status_icon_service.h"
 
-using velmora::StatusIconService;
-using velmora::TrayMouseMessage;
 using velmora::TWinTray;
+using velmora::platform::StatusIconService;
+using velmora::platform::TrayMouseMessage;
 
 namespace {
 
@@ -357,14 +357,14 @@ void TestWinTray::failingHandlerIsReportedAndStopsThere() {
 
 void TestWinTray::installedServiceFactoryIsUsed() {
     std::vector<ServiceCall> calls;
-    auto previous =
-        velmora::SetStatusIconServiceFactory([&calls] { return std::make_unique<FakeStatusIconService>(calls); });
+    auto previous = velmora::platform::SetStatusIconServiceFactory(
+        [&calls] { return std::make_unique<FakeStatusIconService>(calls); });
     {
         TWinTray tray;
         tray.SetToolTip("Velmora");
         tray.SetActive(true);
     }
-    QVERIFY(velmora::SetStatusIconServiceFactory(std::move(previous)));
+    QVERIFY(velmora::platform::SetStatusIconServiceFactory(std::move(previous)));
     QCOMPARE(calls.size(), size_t(2));
     QCOMPARE(calls[0].What, ServiceCall::Add);
     QCOMPARE(calls[1].What, ServiceCall::Delete);
@@ -391,7 +391,7 @@ void TestWinTray::qtServiceTurnsActivationsIntoMouseMessages_data() {
 void TestWinTray::qtServiceTurnsActivationsIntoMouseMessages() {
     QFETCH(QList<int>, reasons);
     QFETCH(QString, messages);
-    velmora::QtStatusIconService service;
+    velmora::platform::QtStatusIconService service;
     QStringList seen;
     service.SetNotifyHandler([&](TrayMouseMessage m) {
         switch (m) {
