@@ -21,8 +21,8 @@
 
 #include "config/win95_color_button.h"
 #include "engine/zone_list.h"
-#include "platform/errors.h"
 #include "platform/desktop_windows.h"
+#include "platform/errors.h"
 #include "platform/metrics.h"
 #include "ui_config_form.h"
 
