@@ -96,6 +96,27 @@ std::vector<std::uint32_t> ReadProperty(xcb_connection_t* connection, xcb_window
     return items;
 }
 
+// The X Input extension's button press (version 2): the event's layout on the wire, with the
+// button number and the window it was pressed on.
+constexpr std::uint16_t InputButtonPress = 4;
+constexpr std::size_t InputDetailOffset = 16;
+constexpr std::size_t InputEventWindowOffset = 24;
+
+std::uint8_t InputExtensionOpcode() {
+    static xcb_connection_t* asked = nullptr;
+    static std::uint8_t opcode = 0;
+    xcb_connection_t* connection = Connection();
+    if (!connection || asked == connection)
+        return opcode;
+    asked = connection;
+    const char name[] = "XInputExtension";
+    xcb_query_extension_reply_t* reply =
+        xcb_query_extension_reply(connection, xcb_query_extension(connection, sizeof name - 1, name), nullptr);
+    opcode = reply && reply->present ? reply->major_opcode : 0;
+    std::free(reply);
+    return opcode;
+}
+
 #endif
 
 } // namespace
@@ -166,9 +187,11 @@ QMargins FrameMargins(QWidget& window) {
 
 void CentreFrameOnScreen(QWidget& window) {
     const QMargins frame = FrameMargins(window);
-    const QSize outer = window.size().grownBy(frame);
-    // A top-level widget's position is that of its frame.
-    window.move(CentredOnScreen(outer));
+    const QPoint corner = CentredOnScreen(window.size().grownBy(frame));
+    // Qt places a window by its frame once it knows the frame, and by its client area before.
+    const QWindow* handle = window.windowHandle();
+    const bool qtKnowsFrame = handle && !handle->frameMargins().isNull();
+    window.move(qtKnowsFrame ? corner : corner + QPoint(frame.left(), frame.top()));
 }
 
 QList<QRect> ScreenRects() {
@@ -217,6 +240,9 @@ QPoint VisiblePlace(const QRect& frame, const QList<QRect>& screens) {
 DesktopWatcher::DesktopWatcher() {
     if (auto* app = QCoreApplication::instance())
         app->installNativeEventFilter(this);
+#if defined(VELMORA_HAVE_XCB)
+    InputExtensionOpcode(); // asked now, not in the middle of an event
+#endif
 }
 
 DesktopWatcher::~DesktopWatcher() {
@@ -231,7 +257,7 @@ bool DesktopWatcher::nativeEventFilter(const QByteArray& eventType, void* messag
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     const std::uint8_t kind = event->response_type & 0x7f;
     auto windowWithId = [](xcb_window_t id) -> QWindow* {
-        for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        for (QWindow* window : QGuiApplication::allWindows()) {
             if (window->handle() && static_cast<xcb_window_t>(window->winId()) == id)
                 return window;
         }
@@ -253,16 +279,31 @@ bool DesktopWatcher::nativeEventFilter(const QByteArray& eventType, void* messag
                     Qt::QueuedConnection);
             }
         }
-    } else if (kind == XCB_BUTTON_PRESS && OnBlockedPress) {
-        const auto* press = reinterpret_cast<const xcb_button_press_event_t*>(event);
+    } else if (OnBlockedPress) {
+        xcb_window_t target = XCB_WINDOW_NONE;
+        int button = 0;
+        if (kind == XCB_BUTTON_PRESS) {
+            const auto* press = reinterpret_cast<const xcb_button_press_event_t*>(event);
+            target = press->event;
+            button = press->detail;
+        } else if (kind == XCB_GE_GENERIC) {
+            // Qt takes the pointer through the X Input extension (version 2) where the server has it.
+            const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
+            if (generic->extension == InputExtensionOpcode() && generic->event_type == InputButtonPress) {
+                const auto* raw = reinterpret_cast<const std::uint8_t*>(event);
+                std::uint32_t detail = 0;
+                std::memcpy(&detail, raw + InputDetailOffset, sizeof detail);
+                std::memcpy(&target, raw + InputEventWindowOffset, sizeof target);
+                button = static_cast<int>(detail);
+            }
+        }
         QWindow* modal = QGuiApplication::modalWindow();
-        QWindow* window = windowWithId(press->event);
+        QWindow* window = target != XCB_WINDOW_NONE ? windowWithId(target) : nullptr;
         if (modal && window && window != modal && !modal->isAncestorOf(window, QWindow::IncludeTransients) &&
             window->type() != Qt::Popup) {
             QPointer<QWindow> guard(window);
-            const int button = press->detail;
             QMetaObject::invokeMethod(
-                qApp,
+                this,
                 [this, guard, button] {
                     if (guard && OnBlockedPress)
                         OnBlockedPress(guard, button);
