@@ -269,6 +269,9 @@ void TMainForm::CloseOwner() {
 
 void TMainForm::RequestQuit() {
     FEnding = true;
+    if (FQuitRequested)
+        return; // the last clock's close and the owner's close both ask
+    FQuitRequested = true;
     FQuit(FExitCode);
 }
 

@@ -103,6 +103,7 @@ private:
     QList<TClockForm*> FClockList;
     bool FEnding = false;
     int FExitCode = 0;
+    bool FQuitRequested = false;
     QuitFunction FQuit;
     std::unique_ptr<platform::DesktopWatcher> FDesktopWatcher;
 };
