@@ -28,6 +28,14 @@ QIcon SolidIcon(Qt::GlobalColor color) {
     return QIcon(pixmap);
 }
 
+// Runs everything the event loop has waiting (posted events and queued calls), so that a check
+// that nothing happened follows every delivery that could have happened.
+void FlushEventQueue() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+}
+
 int Count(const std::vector<ServiceCall>& calls, ServiceCall::Kind kind) {
     return static_cast<int>(
         std::count_if(calls.begin(), calls.end(), [kind](const auto& c) { return c.What == kind; }));
@@ -206,7 +214,7 @@ void TestWinTray::emptyTipAddAsksForAHintOnceFromTheEventLoop() {
     QCOMPARE(hints, 0); // not from within the add
     QTRY_COMPARE(hints, 1);
     QCOMPARE(sender, Tray.get());
-    QTest::qWait(50);
+    FlushEventQueue();
     QCOMPARE(hints, 1);
 }
 
@@ -234,7 +242,7 @@ void TestWinTray::addWithTipAsksForNoHint() {
     Tray->OnHint = [&](QObject*) { ++hints; };
     Tray->SetToolTip("Velmora");
     Tray->SetActive(true);
-    QTest::qWait(50);
+    FlushEventQueue();
     QCOMPARE(hints, 0);
     QCOMPARE(Count(Calls, ServiceCall::Modify), 0);
 }
@@ -242,7 +250,7 @@ void TestWinTray::addWithTipAsksForNoHint() {
 void TestWinTray::hintAfterDestructionIsDropped() {
     Tray->SetActive(true);
     Tray.reset(); // the posted request dies with the tray
-    QTest::qWait(20);
+    FlushEventQueue();
     QCOMPARE(Count(Calls, ServiceCall::Modify), 0);
 }
 
@@ -420,7 +428,7 @@ void TestWinTray::qtServiceTurnsActivationsIntoMouseMessages() {
     }
     QCoreApplication::processEvents();
     QCOMPARE(seen.join(' '), messages);
-    QTest::qWait(10);
+    FlushEventQueue();
     QCOMPARE(seen.join(' '), messages);
 }
 
