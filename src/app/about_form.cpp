@@ -1,13 +1,12 @@
 #include "app/about_form.h"
 
-#include <QGuiApplication>
 #include <QPalette>
-#include <QScreen>
 
 #include "app/app_icon.h"
 #include "clock/bevel.h"
 #include "engine/color.h"
 #include "platform/colors.h"
+#include "platform/desktop_windows.h"
 #include "platform/errors.h"
 #include "platform/metrics.h"
 #include "ui_about_form.h"
@@ -79,14 +78,8 @@ void TAboutForm::showEvent(QShowEvent* event) {
 }
 
 void TAboutForm::CentreOnScreen() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    // The frame is known once the window has been shown; before that the client area stands in.
-    const QRect frame = frameGeometry();
-    const QRect area = screen->geometry();
-    const QSize outer = frame.size().isValid() ? frame.size() : size();
-    move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+    // The frame is centred; before the first map its size is asked of the window manager.
+    platform::CentreFrameOnScreen(*this);
 }
 
 } // namespace velmora

@@ -36,18 +36,23 @@ void PreferX11Platform() {
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
 }
 
-std::unique_ptr<TApplicationForms> StartApplication() {
+std::unique_ptr<TApplicationForms> StartApplication(std::function<void(int exitCode)> quit) {
+    auto forms = std::make_unique<TApplicationForms>();
+    StartApplication(*forms, std::move(quit));
+    return forms;
+}
+
+void StartApplication(TApplicationForms& forms, std::function<void(int exitCode)> quit) {
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setWindowIcon(VelmoraIcon());
     // The tray keeps the program alive when no clock window is visible.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    auto forms = std::make_unique<TApplicationForms>();
-    forms->MainForm = std::make_unique<TMainForm>();
-    forms->AboutForm = std::make_unique<TAboutForm>();
-    forms->ConfigForm = std::make_unique<TConfigForm>();
-    TMainForm& mainForm = *forms->MainForm;
-    mainForm.AttachForms(*forms->AboutForm, *forms->ConfigForm);
+    forms.MainForm = std::make_unique<TMainForm>(std::move(quit));
+    forms.AboutForm = std::make_unique<TAboutForm>();
+    forms.ConfigForm = std::make_unique<TConfigForm>();
+    TMainForm& mainForm = *forms.MainForm;
+    mainForm.AttachForms(*forms.AboutForm, *forms.ConfigForm);
 
     QObject::connect(qApp, &QGuiApplication::applicationStateChanged, &mainForm, [&mainForm](Qt::ApplicationState s) {
         if (s == Qt::ApplicationActive)
@@ -57,11 +62,12 @@ std::unique_ptr<TApplicationForms> StartApplication() {
     });
 
     store::LoadClocks(mainForm);
+    // Stored places from another screen layout; saved where they are shown.
+    mainForm.KeepClocksOnScreen();
 
-    for (QWidget* widget : forms->ConfigForm->findChildren<QWidget*>())
+    for (QWidget* widget : forms.ConfigForm->findChildren<QWidget*>())
         widget->setToolTipDuration(HintHidePause);
-    forms->ConfigForm->SetCaptionHint(QString::fromLatin1(MacroHelpText));
-    return forms;
+    forms.ConfigForm->SetCaptionHint(QString::fromLatin1(MacroHelpText));
 }
 
 } // namespace velmora

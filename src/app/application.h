@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 namespace velmora {
@@ -24,8 +25,12 @@ struct TApplicationForms {
 void PreferX11Platform();
 
 // The start-up after the application object exists: title, the three forms, the activation
-// handlers, the clock set from the settings file, the hint pause and the caption field's macro
-// help. Throws on any failure; the caller reports it as the last-resort failure.
-std::unique_ptr<TApplicationForms> StartApplication();
+// handlers, the clock set from the settings file (brought onto the screens), the hint pause and
+// the caption field's macro help. The forms are filled in place, so that a request to end the
+// program (a signal) can reach the owner form while the first clock's dialog runs. Throws on any
+// failure; the caller reports it as the last-resort failure. `quit` ends the event loop with an
+// exit status; without one the application's loop is asked to exit.
+void StartApplication(TApplicationForms& forms, std::function<void(int exitCode)> quit = {});
+std::unique_ptr<TApplicationForms> StartApplication(std::function<void(int exitCode)> quit = {});
 
 } // namespace velmora

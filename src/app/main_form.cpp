@@ -2,7 +2,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QMenu>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+#include <cstdio>
 #include <stdexcept>
 
 #include "app/about_form.h"
@@ -10,6 +15,7 @@
 #include "app/win_tray.h"
 #include "clock/clock_form.h"
 #include "config/config_form.h"
+#include "platform/desktop_windows.h"
 #include "platform/errors.h"
 #include "store/clock_store.h"
 
@@ -20,7 +26,14 @@ const QString HideCaption = QStringLiteral("Hide");
 const QString ShowCaption = QStringLiteral("Show");
 } // namespace
 
-TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
+TMainForm::TMainForm(QuitFunction quit, QWidget* parent) : QWidget(parent), FQuit(std::move(quit)) {
+    if (!FQuit) {
+        // Queued, so that it also holds when the loop has not started yet.
+        FQuit = [](int exitCode) {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [exitCode] { QCoreApplication::exit(exitCode); }, Qt::QueuedConnection);
+        };
+    }
     setWindowTitle(QStringLiteral("MainForm"));
     setGeometry(10, 416, 112, 66);
 
@@ -42,9 +55,78 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
     WinTray->SetPopupMenu(PopupMenu);
 
     FormCreate();
+
+    // The clock windows and the dialogs keep out of the taskbar and the pager, on every workspace.
+    qApp->installEventFilter(this);
+    FDesktopWatcher = std::make_unique<platform::DesktopWatcher>();
+    FDesktopWatcher->OnWindowDestroyed = [this](QWindow* window) { WindowDestroyed(window); };
+    FDesktopWatcher->OnBlockedPress = [this](QWindow*, int) { BringBackModalDialog(); };
+    WatchScreens();
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() {
+    qApp->removeEventFilter(this);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    // The show event of a window comes before the window is mapped.
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget->isWindow()) {
+            if (qobject_cast<TClockForm*>(widget))
+                platform::PrepareMap(*widget, platform::DesktopRole::Clock);
+            else if (widget == static_cast<QWidget*>(FConfigForm) || widget == static_cast<QWidget*>(FAboutForm))
+                platform::PrepareMap(*widget, platform::DesktopRole::Dialog);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TMainForm::WatchScreens() {
+    // Queued: a screen that goes away is still listed while its signal runs.
+    auto recheck = [this] {
+        QTimer::singleShot(0, this, [this] { platform::Guarded([this] { KeepClocksOnScreen(); }); });
+    };
+    auto watch = [this, recheck](QScreen* screen) { connect(screen, &QScreen::geometryChanged, this, recheck); };
+    for (QScreen* screen : QGuiApplication::screens())
+        watch(screen);
+    connect(qApp, &QGuiApplication::screenAdded, this, [watch, recheck](QScreen* screen) {
+        watch(screen);
+        recheck();
+    });
+    connect(qApp, &QGuiApplication::screenRemoved, this, recheck);
+}
+
+void TMainForm::KeepClocksOnScreen() {
+    const QList<QRect> screens = platform::ScreenRects();
+    for (TClockForm* clock : FClockList) {
+        const QRect frame = clock->frameGeometry();
+        const QPoint place = platform::VisiblePlace(frame, screens);
+        if (place != frame.topLeft())
+            clock->move(place);
+    }
+}
+
+void TMainForm::BringBackModalDialog() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal)
+        return;
+    if (modal->isMinimized())
+        modal->showNormal();
+    modal->raise();
+    modal->activateWindow();
+}
+
+void TMainForm::WindowDestroyed(QWindow* window) {
+    // A clock window that another program destroyed cannot be shown again: the program ends as
+    // for a close from outside, with the whole set saved.
+    for (TClockForm* clock : FClockList) {
+        if (clock->windowHandle() == window) {
+            ExitItemClick(this);
+            return;
+        }
+    }
+}
 
 void TMainForm::AttachForms(TAboutForm& aboutForm, TConfigForm& configForm) {
     FAboutForm = &aboutForm;
@@ -64,8 +146,10 @@ TConfigForm& TMainForm::ConfigForm() {
 
 void TMainForm::ShowHideItemClick(QObject*) {
     platform::Guarded([this] {
-        if (FConfigForm && FConfigForm->isVisible())
+        if (FConfigForm && FConfigForm->isVisible()) {
+            BringBackModalDialog();
             return;
+        }
         const bool hide = ShowHideItem->text() == HideCaption;
         ShowHideItem->setText(hide ? ShowCaption : HideCaption);
         const QList<TClockForm*> clocks = FClockList;
@@ -81,6 +165,7 @@ void TMainForm::ShowHideItemClick(QObject*) {
 void TMainForm::PopupMenuPopup(QObject*) {
     ShowHideItem->setEnabled(!(FConfigForm && FConfigForm->isVisible()));
     ExitItem->setEnabled(true);
+    BringBackModalDialog();
 }
 
 void TMainForm::ExitItemClick(QObject* sender) {
@@ -89,11 +174,32 @@ void TMainForm::ExitItemClick(QObject* sender) {
     platform::Guarded([this, sender] { FormClose(sender); });
 }
 
-void TMainForm::EndSession() { ExitItemClick(this); }
+void TMainForm::EndSession() {
+    if (FEnding)
+        return;
+    try {
+        FormClose(this);
+    } catch (...) {
+        const std::string message = platform::CurrentExceptionMessage();
+        std::fprintf(stderr, "Velmora: the clock set was not saved: %s\n", message.c_str());
+        std::fflush(stderr);
+        EndProgram(1);
+    }
+}
 
 void TMainForm::FormClose(QObject*) {
     store::SaveClocks(*this); // a failure leaves every clock open and the program running
+    EndProgram(0);
+}
+
+void TMainForm::EndProgram(int exitCode) {
     FEnding = true;
+    FExitCode = exitCode;
+    // A dialog that runs ends with the program (its clock closes below).
+    for (QDialog* dialog : {static_cast<QDialog*>(FConfigForm), static_cast<QDialog*>(FAboutForm)}) {
+        if (dialog && dialog->isVisible())
+            dialog->reject();
+    }
     if (FClockCount > 0)
         CloseAllClocks();
     FClockList.clear();
@@ -128,9 +234,13 @@ store::StoredClock& TMainForm::ClockAt(std::int32_t index) {
     return *FClockList[index];
 }
 
-bool TMainForm::ClocksHidden() const { return ShowHideItem->text() == ShowCaption; }
+bool TMainForm::ClocksHidden() const {
+    return ShowHideItem->text() == ShowCaption;
+}
 
-void TMainForm::SetClocksHidden(bool hidden) { ShowHideItem->setText(hidden ? ShowCaption : HideCaption); }
+void TMainForm::SetClocksHidden(bool hidden) {
+    ShowHideItem->setText(hidden ? ShowCaption : HideCaption);
+}
 
 store::StoredClock& TMainForm::CreateClock() {
     // Owned by the application: a closing clock frees itself.
@@ -153,12 +263,16 @@ void TMainForm::ShowAbout() {
         FAboutForm->exec();
 }
 
-void TMainForm::CloseOwner() { ExitItemClick(this); }
+void TMainForm::CloseOwner() {
+    ExitItemClick(this);
+}
 
 void TMainForm::RequestQuit() {
     FEnding = true;
-    // Queued, so that it also holds when the loop has not started yet.
-    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+    if (FQuitRequested)
+        return; // the last clock's close and the owner's close both ask
+    FQuitRequested = true;
+    FQuit(FExitCode);
 }
 
 } // namespace velmora

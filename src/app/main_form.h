@@ -3,12 +3,15 @@
 #include <QList>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 #include "clock/clock_set_owner.h"
 #include "store/stored_clock_set.h"
 
 class QAction;
 class QMenu;
+class QWindow;
 
 namespace velmora {
 
@@ -17,13 +20,21 @@ class TClockForm;
 class TConfigForm;
 class TWinTray;
 
+namespace platform {
+class DesktopWatcher;
+}
+
+// Ends the program's event loop with the given exit status; tests record it instead.
+using QuitFunction = std::function<void(int exitCode)>;
+
 // The tray owner form: never shown. It carries the tray icon with its menu, keeps the list of
 // open clock windows, recolours the clocks when the program gains or loses activation, and ends
 // the program: it saves the clock set and closes every clock window.
 class TMainForm : public QWidget, public store::ClockSetOwner, public ClockOwner {
     Q_OBJECT
 public:
-    explicit TMainForm(QWidget* parent = nullptr);
+    // Without a quit function the application's event loop is asked to exit, queued.
+    explicit TMainForm(QuitFunction quit = {}, QWidget* parent = nullptr);
     ~TMainForm() override;
 
     // The About box and the Configure dialog, created after this form; they must outlive it.
@@ -41,7 +52,8 @@ public:
     void AppActivate(QObject* sender);
     void AppDeactivate(QObject* sender);
     // The desktop session ends (the session manager's request to save, or a termination signal):
-    // save and end as Exit does.
+    // save and end as Exit does. Nobody is there to answer a box: a failed save is reported on
+    // standard error, and the program ends anyway, with exit status 1 and the old file kept.
     void EndSession();
 
     // Saves the clock set, then closes every clock window and ends the program. Throws when the
@@ -68,15 +80,32 @@ public:
 
     // Set once the program has been asked to end, so that a second request does nothing.
     bool Ending() const { return FEnding; }
+    // The exit status the program ends with: 1 when the save at the session's end failed.
+    int ExitCode() const { return FExitCode; }
+
+    // A clock stored or left wholly outside every screen comes back inside the nearest one.
+    void KeepClocksOnScreen();
+    // A modal dialog that runs (perhaps minimised) comes back to the front.
+    void BringBackModalDialog();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();
+    void WatchScreens();
+    void WindowDestroyed(QWindow* window);
+    void EndProgram(int exitCode);
 
     TAboutForm* FAboutForm = nullptr;
     TConfigForm* FConfigForm = nullptr;
     std::int32_t FClockCount = 0;
     QList<TClockForm*> FClockList;
     bool FEnding = false;
+    int FExitCode = 0;
+    bool FQuitRequested = false;
+    QuitFunction FQuit;
+    std::unique_ptr<platform::DesktopWatcher> FDesktopWatcher;
 };
 
 } // namespace velmora

@@ -27,9 +27,9 @@ QString CutToolTip(const QString& tip) {
 
 } // namespace
 
-TWinTray::TWinTray(QObject* owner, std::unique_ptr<StatusIconService> service)
-    : QObject(owner), Service(service ? std::move(service) : CreateStatusIconService()) {
-    Service->SetNotifyHandler([this](TrayMouseMessage message) { TrayNotify(message); });
+TWinTray::TWinTray(QObject* owner, std::unique_ptr<platform::StatusIconService> service)
+    : QObject(owner), Service(service ? std::move(service) : platform::CreateStatusIconService()) {
+    Service->SetNotifyHandler([this](platform::TrayMouseMessage message) { TrayNotify(message); });
 }
 
 TWinTray::~TWinTray() {
@@ -95,19 +95,19 @@ void TWinTray::HintRequest() {
     SetToolTip(tip);
 }
 
-void TWinTray::TrayNotify(TrayMouseMessage message) {
+void TWinTray::TrayNotify(platform::TrayMouseMessage message) {
     // Each notification comes straight from the event loop: nothing may escape from here.
     platform::Guarded([this, message] {
         switch (message) {
-        case TrayMouseMessage::LeftUp:
+        case platform::TrayMouseMessage::LeftUp:
             if (OnClick)
                 OnClick(this);
             break;
-        case TrayMouseMessage::LeftDoubleClick:
+        case platform::TrayMouseMessage::LeftDoubleClick:
             if (OnDblClick)
                 OnDblClick(this);
             break;
-        case TrayMouseMessage::RightUp:
+        case platform::TrayMouseMessage::RightUp:
             RightClick();
             break;
         default:

@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/status_icon_service.h"
+#include "platform/status_icon_service.h"
 
 namespace velmora {
 
@@ -25,8 +25,8 @@ public:
 
     static constexpr int MaxToolTipLength = 62;
 
-    // Without a service the tray uses CreateStatusIconService().
-    explicit TWinTray(QObject* owner = nullptr, std::unique_ptr<StatusIconService> service = nullptr);
+    // Without a service the tray uses platform::CreateStatusIconService().
+    explicit TWinTray(QObject* owner = nullptr, std::unique_ptr<platform::StatusIconService> service = nullptr);
     ~TWinTray() override;
 
     TWinTray(const TWinTray&) = delete;
@@ -66,11 +66,11 @@ private:
     bool AddIcon();
     bool ModifyIcon();
     bool DeleteIcon();
-    void TrayNotify(TrayMouseMessage message);
+    void TrayNotify(platform::TrayMouseMessage message);
     void HintRequest();
     void RightClick();
 
-    std::unique_ptr<StatusIconService> Service;
+    std::unique_ptr<platform::StatusIconService> Service;
     QIcon FIcon;
     QString FToolTip;
     bool FActive = false;

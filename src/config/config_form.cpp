@@ -22,6 +22,7 @@
 #include "config/win95_color_button.h"
 #include "engine/texts.h"
 #include "engine/zone_list.h"
+#include "platform/desktop_windows.h"
 #include "platform/errors.h"
 #include "platform/metrics.h"
 #include "ui_config_form.h"
@@ -480,7 +481,7 @@ void TConfigForm::SetCaptionHint(const QString& hint) {
 
 int TConfigForm::ShowModal() {
     if (!FShownBefore) {
-        move(platform::CentredOnScreen(size()));
+        platform::CentreFrameOnScreen(*this); // the frame, as the window manager draws it
         FShownBefore = true;
     }
     return exec();

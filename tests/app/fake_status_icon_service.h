@@ -6,9 +6,12 @@
 
 #include <vector>
 
-#include "app/status_icon_service.h"
+#include "platform/status_icon_service.h"
 
 namespace velmora::test {
+
+using platform::StatusIconService;
+using platform::TrayMouseMessage;
 
 struct ServiceCall {
     enum Kind { Add, Modify, Delete };

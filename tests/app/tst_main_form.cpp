@@ -8,8 +8,12 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
+
+#include <cstdio>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -28,6 +32,8 @@
 
 using namespace velmora;
 using velmora::test::Controls;
+using platform::SetStatusIconServiceFactory;
+using platform::TrayMouseMessage;
 
 namespace {
 
@@ -111,6 +117,11 @@ private slots:
     void failureAfterTheFirstClocksLeavesNoClockBehind();
     void failedSaveKeepsTheClocksOpen();
     void windowManagerCloseEndsTheProgramWithEveryClockSaved();
+    void failedSaveAtTheSessionsEndEndsWithStatusOneAndNoBox();
+    void exitFromTheTrayWhileTheDialogRunsClosesEverything();
+    void trayBringsBackAMinimisedDialog();
+    void clockOffEveryScreenComesBackInside_data();
+    void clockOffEveryScreenComesBackInside();
     void macroHelpIsTheCaptionFieldsHint();
 
 private:
@@ -119,12 +130,14 @@ private:
     QByteArray ReadSettings() const;
     void Start();
     void Finish();
+    void BlockTheSave();
 
     std::unique_ptr<QTemporaryDir> Config;
     std::unique_ptr<TApplicationForms> Forms;
     std::vector<test::ServiceCall> TrayCalls;
     test::FakeStatusIconService* Tray = nullptr;
     std::vector<std::string> Errors;
+    std::vector<int> Quits; // exit statuses the program asked its event loop to end with
 };
 
 void TstMainForm::init() {
@@ -133,6 +146,7 @@ void TstMainForm::init() {
     qputenv("XDG_CONFIG_HOME", Config->path().toLocal8Bit());
     TrayCalls.clear();
     Errors.clear();
+    Quits.clear();
     SetStatusIconServiceFactory([this] {
         auto service = std::make_unique<test::FakeStatusIconService>(TrayCalls);
         Tray = service.get();
@@ -161,7 +175,8 @@ QByteArray TstMainForm::ReadSettings() const {
 }
 
 void TstMainForm::Start() {
-    Forms = StartApplication();
+    // The program's request to end is recorded: it would quit the test's own event loops.
+    Forms = StartApplication([this](int exitCode) { Quits.push_back(exitCode); });
 }
 
 // Ends what a test started: closes the clocks still open and lets their deferred deletes run.
@@ -173,8 +188,6 @@ void TstMainForm::Finish() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Forms.reset();
     }
-    // The program's request to end would quit the test's own event loops.
-    QCoreApplication::removePostedEvents(qApp, QEvent::MetaCall);
 }
 
 // Accepts the Configure dialog as soon as it is shown modally, after checking how it opened.
@@ -416,6 +429,132 @@ void TstMainForm::windowManagerCloseEndsTheProgramWithEveryClockSaved() {
     // Later close requests of the session change nothing.
     owner.EndSession();
     QVERIFY(ReadSettings().contains("\"Number of Clocks\"=dword:00000002"));
+}
+
+// The settings folder turns into a file: the save cannot write, and the old file is elsewhere.
+void TstMainForm::BlockTheSave() {
+    QVERIFY(QDir(Config->path()).rename(QStringLiteral("velmora"), QStringLiteral("velmora.kept")));
+    QFile blocker(Config->path() + QStringLiteral("/velmora"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+}
+
+void TstMainForm::failedSaveAtTheSessionsEndEndsWithStatusOneAndNoBox() {
+    const QByteArray stored = QByteArray(TwoClocks).replace("%1", "0");
+    WriteSettings(stored);
+    Start();
+    TMainForm& owner = *Forms->MainForm;
+    BlockTheSave();
+
+    // What the program says goes to standard error; catch it in a file.
+    QTemporaryFile said;
+    QVERIFY(said.open());
+    std::fflush(stderr);
+    const int savedStderr = ::dup(2);
+    QVERIFY(savedStderr >= 0);
+    QCOMPARE(::dup2(said.handle(), 2), 2);
+    owner.EndSession();
+    owner.EndSession(); // a second signal adds nothing
+    std::fflush(stderr);
+    ::dup2(savedStderr, 2);
+    ::close(savedStderr);
+
+    QVERIFY2(Errors.empty(), "no box at the session's end");
+    QCOMPARE(Quits, std::vector<int>{1});
+    QCOMPARE(owner.ExitCode(), 1);
+    QVERIFY(owner.Ending());
+    QCOMPARE(owner.ClockCount(), 0);
+    said.seek(0);
+    const QByteArray message = said.readAll();
+    QCOMPARE(message.count('\n'), 1);
+    QVERIFY2(message.contains(SettingsPath().toLocal8Bit()) || message.contains(Config->path().toLocal8Bit()),
+             message.constData());
+    QFile kept(Config->path() + QStringLiteral("/velmora.kept/registry.reg"));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), stored);
+}
+
+void TstMainForm::exitFromTheTrayWhileTheDialogRunsClosesEverything() {
+    WriteSettings(QByteArray(TwoClocks).replace("%1", "0"));
+    Start();
+    TMainForm& owner = *Forms->MainForm;
+    TClockForm* clock = owner.ClockList().front();
+    bool exitOffered = false;
+    QTimer::singleShot(0, this, [&] {
+        owner.PopupMenuPopup(owner.PopupMenu);
+        exitOffered = owner.ExitItem->isEnabled() && !owner.ShowHideItem->isEnabled();
+        owner.ExitItem->trigger();
+    });
+    clock->ConfigureClockClick(clock); // returns once the dialog has ended
+    QVERIFY(exitOffered);
+    QVERIFY(!Forms->ConfigForm->isVisible());
+    QVERIFY(Errors.empty());
+    QCOMPARE(owner.ClockCount(), 0);
+    QCOMPARE(Quits, std::vector<int>{0});
+    QVERIFY(ReadSettings().contains("\"Number of Clocks\"=dword:00000002"));
+}
+
+void TstMainForm::trayBringsBackAMinimisedDialog() {
+    WriteSettings(QByteArray(TwoClocks).replace("%1", "0"));
+    Start();
+    TMainForm& owner = *Forms->MainForm;
+    bool minimised = false;
+    bool backAfterClick = false;
+    bool backAfterMenu = false;
+    QTimer::singleShot(0, this, [&] {
+        Forms->ConfigForm->showMinimized();
+        minimised = Forms->ConfigForm->isMinimized();
+        Tray->Send(TrayMouseMessage::LeftUp);
+        backAfterClick = !Forms->ConfigForm->isMinimized();
+        Forms->ConfigForm->showMinimized();
+        owner.PopupMenuPopup(owner.PopupMenu);
+        backAfterMenu = !Forms->ConfigForm->isMinimized();
+        Forms->ConfigForm->reject();
+    });
+    Forms->ConfigForm->ShowModal();
+    QVERIFY(minimised);
+    QVERIFY(backAfterClick);
+    QVERIFY(backAfterMenu);
+}
+
+void TstMainForm::clockOffEveryScreenComesBackInside_data() {
+    QTest::addColumn<QByteArray>("left");
+    QTest::addColumn<QByteArray>("top");
+    QTest::addColumn<bool>("moves");
+    QTest::addRow("far right and below") << QByteArray("00001388") << QByteArray("00001388") << true;
+    QTest::addRow("wholly left") << QByteArray("fffffc18") << QByteArray("00000050") << true;
+    QTest::addRow("partly left stays") << QByteArray("fffffffc") << QByteArray("00000050") << false;
+}
+
+void TstMainForm::clockOffEveryScreenComesBackInside() {
+    QFETCH(QByteArray, left);
+    QFETCH(QByteArray, top);
+    QFETCH(bool, moves);
+    QByteArray settings = QByteArray(TwoClocks).replace("%1", "0");
+    settings.replace("\"Clock.Left\"=dword:00000064", "\"Clock.Left\"=dword:" + left);
+    settings.replace("\"Clock.Top\"=dword:00000050", "\"Clock.Top\"=dword:" + top);
+    WriteSettings(settings);
+    Start();
+    TMainForm& owner = *Forms->MainForm;
+    TClockForm* clock = owner.ClockList().front();
+    const QRect screen(QPoint(0, 0), platform::ScreenSize());
+    const QPoint stored(static_cast<int>(left.toUInt(nullptr, 16)), static_cast<int>(top.toUInt(nullptr, 16)));
+    if (moves) {
+        QVERIFY2(screen.contains(clock->frameGeometry()), "the clock is not wholly on the screen");
+    } else {
+        QCOMPARE(clock->pos(), stored);
+    }
+
+    // A screen change that leaves the clock off every screen brings it back too.
+    clock->move(screen.right() + 500, screen.bottom() + 500);
+    owner.KeepClocksOnScreen();
+    QVERIFY(screen.contains(clock->frameGeometry()));
+
+    // It is saved where it is shown.
+    const QPoint shown = clock->pos();
+    owner.ExitItemClick(owner.ExitItem);
+    const QByteArray saved = ReadSettings();
+    QVERIFY(saved.contains("\"Clock.Left\"=dword:" + QByteArray::number(shown.x(), 16).rightJustified(8, '0')));
+    QVERIFY(saved.contains("\"Clock.Top\"=dword:" + QByteArray::number(shown.y(), 16).rightJustified(8, '0')));
 }
 
 void TstMainForm::macroHelpIsTheCaptionFieldsHint() {

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "app/qt_status_icon_service.h"
 #include "app/win_tray.h"
 #include "fake_status_icon_service.h"
 #include "platform/errors.h"
+#include "platform/qt_status_icon_service.h"
 
-using velmora::StatusIconService;
-using velmora::TrayMouseMessage;
 using velmora::TWinTray;
+using velmora::platform::StatusIconService;
+using velmora::platform::TrayMouseMessage;
 
 namespace {
 
@@ -26,6 +26,14 @@ QIcon SolidIcon(Qt::GlobalColor color) {
     QPixmap pixmap(16, 16);
     pixmap.fill(color);
     return QIcon(pixmap);
+}
+
+// Runs everything the event loop has waiting (posted events and queued calls), so that a check
+// that nothing happened follows every delivery that could have happened.
+void FlushEventQueue() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
 }
 
 int Count(const std::vector<ServiceCall>& calls, ServiceCall::Kind kind) {
@@ -206,7 +214,7 @@ void TestWinTray::emptyTipAddAsksForAHintOnceFromTheEventLoop() {
     QCOMPARE(hints, 0); // not from within the add
     QTRY_COMPARE(hints, 1);
     QCOMPARE(sender, Tray.get());
-    QTest::qWait(50);
+    FlushEventQueue();
     QCOMPARE(hints, 1);
 }
 
@@ -234,7 +242,7 @@ void TestWinTray::addWithTipAsksForNoHint() {
     Tray->OnHint = [&](QObject*) { ++hints; };
     Tray->SetToolTip("Velmora");
     Tray->SetActive(true);
-    QTest::qWait(50);
+    FlushEventQueue();
     QCOMPARE(hints, 0);
     QCOMPARE(Count(Calls, ServiceCall::Modify), 0);
 }
@@ -242,7 +250,7 @@ void TestWinTray::addWithTipAsksForNoHint() {
 void TestWinTray::hintAfterDestructionIsDropped() {
     Tray->SetActive(true);
     Tray.reset(); // the posted request dies with the tray
-    QTest::qWait(20);
+    FlushEventQueue();
     QCOMPARE(Count(Calls, ServiceCall::Modify), 0);
 }
 
@@ -357,14 +365,14 @@ void TestWinTray::failingHandlerIsReportedAndStopsThere() {
 
 void TestWinTray::installedServiceFactoryIsUsed() {
     std::vector<ServiceCall> calls;
-    auto previous =
-        velmora::SetStatusIconServiceFactory([&calls] { return std::make_unique<FakeStatusIconService>(calls); });
+    auto previous = velmora::platform::SetStatusIconServiceFactory(
+        [&calls] { return std::make_unique<FakeStatusIconService>(calls); });
     {
         TWinTray tray;
         tray.SetToolTip("Velmora");
         tray.SetActive(true);
     }
-    QVERIFY(velmora::SetStatusIconServiceFactory(std::move(previous)));
+    QVERIFY(velmora::platform::SetStatusIconServiceFactory(std::move(previous)));
     QCOMPARE(calls.size(), size_t(2));
     QCOMPARE(calls[0].What, ServiceCall::Add);
     QCOMPARE(calls[1].What, ServiceCall::Delete);
@@ -391,7 +399,7 @@ void TestWinTray::qtServiceTurnsActivationsIntoMouseMessages_data() {
 void TestWinTray::qtServiceTurnsActivationsIntoMouseMessages() {
     QFETCH(QList<int>, reasons);
     QFETCH(QString, messages);
-    velmora::QtStatusIconService service;
+    velmora::platform::QtStatusIconService service;
     QStringList seen;
     service.SetNotifyHandler([&](TrayMouseMessage m) {
         switch (m) {
@@ -420,7 +428,7 @@ void TestWinTray::qtServiceTurnsActivationsIntoMouseMessages() {
     }
     QCoreApplication::processEvents();
     QCOMPARE(seen.join(' '), messages);
-    QTest::qWait(10);
+    FlushEventQueue();
     QCOMPARE(seen.join(' '), messages);
 }
 

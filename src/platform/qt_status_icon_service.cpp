@@ -1,16 +1,29 @@
-#include "app/qt_status_icon_service.h"
+#include "platform/qt_status_icon_service.h"
 
 #include <QCursor>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 
-namespace velmora {
+namespace velmora::platform {
 
 const char* const QtStatusIconService::NoTrayMessage =
     "Velmora: no system tray is available; use a clock's menu to exit.";
 
-QtStatusIconService::QtStatusIconService(QObject* parent) : QObject(parent) {}
+namespace {
+// The window that Qt embeds into an XEmbed tray for the icon.
+const QLatin1String EmbeddedIconWindowName("QSystemTrayIconSysWindow");
+// X11 button numbers.
+constexpr int LeftButton = 1;
+constexpr int MiddleButton = 2;
+constexpr int RightButton = 3;
+} // namespace
+
+QtStatusIconService::QtStatusIconService(QObject* parent) : QObject(parent) {
+    // The tray must keep working while a modal dialog runs: its menu is the way to Exit.
+    ModalWatcher.OnBlockedPress = [this](QWindow* window, int button) { BlockedPress(window, button); };
+}
 
 QtStatusIconService::~QtStatusIconService() = default;
 
@@ -91,6 +104,24 @@ void QtStatusIconService::Activated(QSystemTrayIcon::ActivationReason reason) {
     }
 }
 
+void QtStatusIconService::BlockedPress(QWindow* window, int button) {
+    if (!Added || window->objectName() != EmbeddedIconWindowName)
+        return;
+    switch (button) {
+    case LeftButton:
+        Activated(QSystemTrayIcon::Trigger);
+        break;
+    case MiddleButton:
+        Activated(QSystemTrayIcon::MiddleClick);
+        break;
+    case RightButton:
+        Activated(QSystemTrayIcon::Context);
+        break;
+    default:
+        break;
+    }
+}
+
 void QtStatusIconService::DeliverPendingClick() {
     if (!ClickPending)
         return;
@@ -98,4 +129,4 @@ void QtStatusIconService::DeliverPendingClick() {
     Notify(TrayMouseMessage::LeftUp);
 }
 
-} // namespace velmora
+} // namespace velmora::platform

@@ -1,8 +1,8 @@
-#include "app/status_icon_service.h"
+#include "platform/status_icon_service.h"
 
-#include "app/qt_status_icon_service.h"
+#include "platform/qt_status_icon_service.h"
 
-namespace velmora {
+namespace velmora::platform {
 
 namespace {
 
@@ -23,4 +23,4 @@ StatusIconServiceFactory SetStatusIconServiceFactory(StatusIconServiceFactory fa
     return std::exchange(InstalledFactory(), std::move(factory));
 }
 
-} // namespace velmora
+} // namespace velmora::platform

@@ -7,17 +7,17 @@
 
 class QSocketNotifier;
 
-namespace velmora {
+namespace velmora::platform {
 
 // Turns termination signals into a call on the GUI thread: the signal handler only writes a byte
 // into a pipe, and the event loop reads it and runs the handler.
-class TSignalBridge : public QObject {
+class SignalBridge : public QObject {
     Q_OBJECT
 public:
     // One bridge per process; the signals are caught while it lives.
-    TSignalBridge(std::initializer_list<int> signalNumbers, std::function<void(int signalNumber)> handler,
-                  QObject* parent = nullptr);
-    ~TSignalBridge() override;
+    SignalBridge(std::initializer_list<int> signalNumbers, std::function<void(int signalNumber)> handler,
+                 QObject* parent = nullptr);
+    ~SignalBridge() override;
 
 private:
     void ReadSignals();
@@ -27,4 +27,4 @@ private:
     std::vector<int> FSignals;
 };
 
-} // namespace velmora
+} // namespace velmora::platform

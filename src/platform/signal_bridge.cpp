@@ -1,4 +1,4 @@
-#include "app/signal_bridge.h"
+#include "platform/signal_bridge.h"
 
 #include <QSocketNotifier>
 #include <cerrno>
@@ -8,7 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace velmora {
+namespace velmora::platform {
 
 namespace {
 int SignalFds[2] = {-1, -1};
@@ -21,7 +21,7 @@ extern "C" void OnSignal(int signalNumber) {
 }
 } // namespace
 
-TSignalBridge::TSignalBridge(std::initializer_list<int> signalNumbers, std::function<void(int)> handler, QObject* parent)
+SignalBridge::SignalBridge(std::initializer_list<int> signalNumbers, std::function<void(int)> handler, QObject* parent)
     : QObject(parent), FHandler(std::move(handler)), FSignals(signalNumbers) {
     if (SignalFds[0] != -1)
         throw std::logic_error("Only one signal bridge may exist");
@@ -30,7 +30,7 @@ TSignalBridge::TSignalBridge(std::initializer_list<int> signalNumbers, std::func
     ::fcntl(SignalFds[0], F_SETFL, ::fcntl(SignalFds[0], F_GETFL) | O_NONBLOCK);
     ::fcntl(SignalFds[1], F_SETFL, ::fcntl(SignalFds[1], F_GETFL) | O_NONBLOCK);
     FNotifier = new QSocketNotifier(SignalFds[1], QSocketNotifier::Read, this);
-    connect(FNotifier, &QSocketNotifier::activated, this, &TSignalBridge::ReadSignals);
+    connect(FNotifier, &QSocketNotifier::activated, this, &SignalBridge::ReadSignals);
 
     struct sigaction action {};
     action.sa_handler = OnSignal;
@@ -40,7 +40,7 @@ TSignalBridge::TSignalBridge(std::initializer_list<int> signalNumbers, std::func
         ::sigaction(signalNumber, &action, nullptr);
 }
 
-TSignalBridge::~TSignalBridge() {
+SignalBridge::~SignalBridge() {
     for (int signalNumber : FSignals)
         ::signal(signalNumber, SIG_DFL);
     delete FNotifier;
@@ -49,7 +49,7 @@ TSignalBridge::~TSignalBridge() {
     SignalFds[0] = SignalFds[1] = -1;
 }
 
-void TSignalBridge::ReadSignals() {
+void SignalBridge::ReadSignals() {
     unsigned char byte = 0;
     while (::read(SignalFds[1], &byte, 1) == 1) {
         if (FHandler)
@@ -57,4 +57,4 @@ void TSignalBridge::ReadSignals() {
     }
 }
 
-} // namespace velmora
+} // namespace velmora::platform

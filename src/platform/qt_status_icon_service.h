@@ -5,9 +5,10 @@
 
 #include <memory>
 
-#include "app/status_icon_service.h"
+#include "platform/desktop_windows.h"
+#include "platform/status_icon_service.h"
 
-namespace velmora {
+namespace velmora::platform {
 
 // The desktop's tray through QSystemTrayIcon (a StatusNotifierItem or an XEmbed icon, whichever
 // the desktop offers). Qt's own context menu is never set: the tray component shows its menu
@@ -34,9 +35,13 @@ private:
     void DeliverPendingClick();
     void Show(const QIcon& icon, const QString& tip);
 
+    void BlockedPress(QWindow* window, int button);
+
     std::unique_ptr<QSystemTrayIcon> Tray; // made on the first add
+    // Presses on an embedded icon while a modal dialog runs: Qt drops them, the icon takes them.
+    DesktopWatcher ModalWatcher;
     bool Added = false;
     bool ClickPending = false;
 };
 
-} // namespace velmora
+} // namespace velmora::platform

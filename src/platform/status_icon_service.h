@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-namespace velmora {
+namespace velmora::platform {
 
 // A mouse action on the tray icon, as the notification area reports it.
 enum class TrayMouseMessage {
@@ -59,4 +59,4 @@ std::unique_ptr<StatusIconService> CreateStatusIconService();
 using StatusIconServiceFactory = std::function<std::unique_ptr<StatusIconService>()>;
 StatusIconServiceFactory SetStatusIconServiceFactory(StatusIconServiceFactory factory);
 
-} // namespace velmora
+} // namespace velmora::platform
