@@ -14,10 +14,10 @@
 #include "engine/clock_settings.h"
 #include "engine/dst.h"
 #include "engine/zone_list.h"
-#include "store/clock_set_owner.h"
 #include "store/clock_store.h"
 #include "store/memory_registry_backend.h"
 #include "store/registry_text.h"
+#include "store/stored_clock_set.h"
 
 using velmora::TConfigForm;
 using velmora::engine::DefaultDst;
