@@ -90,10 +90,9 @@ public:
     TTimerThread(const TTimerThread&) = delete;
     TTimerThread& operator=(const TTimerThread&) = delete;
 
-    // GUI thread.
-    bool Parked() const;
-    void Park();
-    void Unpark();
+    // GUI thread. Parking a parked worker or un-parking a running one changes nothing and wakes
+    // nobody.
+    void SetParked(bool parked);
 
     // GUI thread, for each tick.
     static void DoTimer(TThreadedTimer* owner) { owner->FireTimer(); }
@@ -130,7 +129,8 @@ void TTickReceiver::customEvent(QEvent* /*event*/) {
         state->Completed = state->Handed;
         state->NextTick = std::make_unique<QEvent>(TickEventType());
     }
-    state->Wake.notify_all();
+    // The worker is the only thread that ever waits on the condition.
+    state->Wake.notify_one();
 }
 
 TTimerThread::TTimerThread(TThreadedTimer* owner)
@@ -148,9 +148,10 @@ TTimerThread::~TTimerThread() {
         std::lock_guard lock(FState->Mutex);
         FState->Terminated = true;
     }
-    // Every wait of the worker ends on Terminated, including its wait for a tick that the GUI
-    // thread (which is here) will now never run, so this join cannot hang.
-    FState->Wake.notify_all();
+    // Every wait of the worker ends on Terminated at once, a sleep of any length included, and so
+    // does its wait for a tick that the GUI thread (which is here) will now never run: this join
+    // returns without waiting for a deadline.
+    FState->Wake.notify_one();
     FThread.join();
     // Deleting the receiver drops a tick that is still queued for it. A tick that is running right
     // now (it destroyed its own timer) must return through the receiver first.
@@ -161,22 +162,18 @@ TTimerThread::~TTimerThread() {
     }
 }
 
-bool TTimerThread::Parked() const {
-    std::lock_guard lock(FState->Mutex);
-    return FState->Parked;
-}
-
-void TTimerThread::Park() {
-    std::lock_guard lock(FState->Mutex);
-    FState->Parked = true;
-}
-
-void TTimerThread::Unpark() {
+void TTimerThread::SetParked(bool parked) {
     {
         std::lock_guard lock(FState->Mutex);
-        FState->Parked = false;
+        if (FState->Parked == parked) {
+            return;
+        }
+        FState->Parked = parked;
     }
-    FState->Wake.notify_all();
+    // Only an un-park can end a wait of the worker; a park takes effect at its next checkpoint.
+    if (!parked) {
+        FState->Wake.notify_one();
+    }
 }
 
 bool TTimerThread::Checkpoint(std::unique_lock<std::mutex>& lock) {
@@ -206,7 +203,12 @@ void TTimerThread::Execute(std::chrono::steady_clock::time_point firstDeadline) 
         }
 
         ++FState->Handed;
-        QCoreApplication::postEvent(FReceiver, FState->NextTick.release());
+        QEvent* tick = FState->NextTick.release();
+        // Posted without the lock, so that the GUI thread, woken by the post, does not find it taken.
+        // The receiver lives until this thread has been joined.
+        lock.unlock();
+        QCoreApplication::postEvent(FReceiver, tick);
+        lock.lock();
         FState->Wake.wait(lock, [this] { return FState->Completed == FState->Handed || FState->Terminated; });
         if (FState->Terminated) {
             return;
@@ -276,12 +278,9 @@ void TThreadedTimer::FireTimer() {
 }
 
 void TThreadedTimer::ApplyRunState() {
-    if (!FTimerThread->Parked()) {
-        FTimerThread->Park();
-    }
-    if (FInterval.load() != 0 && FEnabled && FOnTimer) {
-        FTimerThread->Unpark();
-    }
+    // Park, then un-park when the timer may run: a worker that keeps running is left alone rather
+    // than parked and woken at once, which it would not notice anyway.
+    FTimerThread->SetParked(!(FInterval.load() != 0 && FEnabled && FOnTimer));
 }
 
 } // namespace velmora
