@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ struct ReadingRow {
     int Millisecond;
     bool ShowSeconds;
     int Expected;
+    friend void PrintTo(const ReadingRow& row, std::ostream* out) { *out << row.Name; }
 };
 
 class NextTickIntervalTest : public testing::TestWithParam<ReadingRow> {};
@@ -70,6 +72,7 @@ struct WalkRow {
     double WallRate;    // wall milliseconds per monotonic millisecond
     double Latency;
     double Handling;
+    friend void PrintTo(const WalkRow& row, std::ostream* out) { *out << row.Name; }
 };
 
 struct Tick {
