@@ -1,5 +1,6 @@
 // The steady load of clock windows: N windows ticking on their own timers for a fixed time under
-// the offscreen platform (CPU time per clock per second, memory per clock), and the cost of one
+// the offscreen platform (ticks, thread wake-ups and CPU time per clock per second, memory per
+// clock), the cost of one hand-over from a worker to the GUI thread and back, and the cost of one
 // tick with and without a visible change.
 
 #include <benchmark/benchmark.h>
@@ -9,8 +10,10 @@
 #include <QEventLoop>
 #include <QList>
 #include <QTimer>
+#include <algorithm>
 #include <cstdint>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <malloc.h>
 #include <memory>
@@ -62,6 +65,30 @@ double ResidentKiB() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1024.0;
 }
 
+// Times the threads of this process have gone to sleep so far (each is followed by a wake-up), and
+// the times they were switched out while runnable.
+struct ContextSwitches {
+    double Voluntary = 0;
+    double Involuntary = 0;
+};
+
+ContextSwitches ThreadContextSwitches() {
+    ContextSwitches total;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::ifstream status(task.path() / "status");
+        std::string key;
+        double value = 0;
+        while (status >> key) {
+            if (key == "voluntary_ctxt_switches:" && status >> value)
+                total.Voluntary += value;
+            else if (key == "nonvoluntary_ctxt_switches:" && status >> value)
+                total.Involuntary += value;
+        }
+    }
+    return total;
+}
+
 // Bytes the heap has handed out and not yet taken back (freed memory that the heap keeps for reuse
 // does not count, unlike the resident size).
 double HeapInUseKiB() {
@@ -94,7 +121,8 @@ TClockForm* MakeClock(BenchOwner& owner, std::int32_t zone, bool showSeconds, in
 
 constexpr int RunMilliseconds = 3000;
 
-// N clocks on the system clock, each on its own 200 ms timer, visible, for a fixed time.
+// N clocks on the system clock, each on its own timer as the clock window schedules it, visible,
+// for a fixed time.
 void BM_TickingClocks(benchmark::State& state, bool showSeconds) {
     const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
@@ -119,16 +147,21 @@ void BM_TickingClocks(benchmark::State& state, bool showSeconds) {
         const double heapAfter = HeapInUseKiB();
 
         ticks = 0;
+        const ContextSwitches switchesStart = ThreadContextSwitches();
         const double cpuStart = ProcessCpuSeconds();
         QElapsedTimer wall;
         wall.start();
         RunEventLoop(RunMilliseconds);
         const double seconds = static_cast<double>(wall.elapsed()) / 1000.0;
         const double cpu = ProcessCpuSeconds() - cpuStart;
+        const ContextSwitches switchesEnd = ThreadContextSwitches();
 
         state.counters["cpu_us_per_clock_s"] = cpu * 1e6 / n / seconds;
         state.counters["cpu_percent_all"] = cpu * 100.0 / seconds;
         state.counters["ticks_per_clock_s"] = static_cast<double>(ticks) / n / seconds;
+        // Every thread of the process, the GUI thread included.
+        state.counters["wakeups_per_clock_s"] = (switchesEnd.Voluntary - switchesStart.Voluntary) / n / seconds;
+        state.counters["preempted_per_clock_s"] = (switchesEnd.Involuntary - switchesStart.Involuntary) / n / seconds;
         state.counters["rss_kib_per_clock"] = (rssAfter - rssBefore) / n;
         state.counters["heap_kib_per_clock"] = (heapAfter - heapBefore) / n;
         owner.reset();
@@ -158,6 +191,38 @@ void BM_ClocksWithSeconds(benchmark::State& state) {
 
 BENCHMARK(BM_IdleClocks)->Arg(1)->Arg(10)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ClocksWithSeconds)->Arg(1)->Arg(10)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One hand-over on its own: a timer with a 1 ms interval and an empty handler, so that each tick
+// is a worker wake, a post to the GUI thread, the GUI thread's run of the tick and the worker's
+// release. Reports the wall time of one hand-over beyond the 1 ms sleep, its CPU time and the
+// thread wake-ups it takes.
+void BM_HandOver(benchmark::State& state) {
+    for (auto _ : state) {
+        std::int64_t ticks = 0;
+        velmora::TThreadedTimer timer;
+        timer.SetInterval(1);
+        timer.SetOnTimer([&ticks](QObject*) { ++ticks; });
+        RunEventLoop(1200); // past the first sleep of 1000 ms that begins at construction
+
+        ticks = 0;
+        const ContextSwitches switchesStart = ThreadContextSwitches();
+        const double cpuStart = ProcessCpuSeconds();
+        QElapsedTimer wall;
+        wall.start();
+        RunEventLoop(RunMilliseconds);
+        const double seconds = static_cast<double>(wall.elapsed()) / 1000.0;
+        const double cpu = ProcessCpuSeconds() - cpuStart;
+        const ContextSwitches switchesEnd = ThreadContextSwitches();
+        timer.SetEnabled(false);
+
+        const double n = static_cast<double>(std::max<std::int64_t>(ticks, 1));
+        state.counters["ticks"] = static_cast<double>(ticks);
+        state.counters["wall_us_per_handover"] = seconds * 1e6 / n - 1000.0;
+        state.counters["cpu_us_per_handover"] = cpu * 1e6 / n;
+        state.counters["wakeups_per_handover"] = (switchesEnd.Voluntary - switchesStart.Voluntary) / n;
+    }
+}
+BENCHMARK(BM_HandOver)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A clock reading that the benchmark steps by hand.
 class SteppedClock : public velmora::platform::ClockSource {

@@ -21,6 +21,7 @@
 #include "clock/label3d.h"
 #include "clock/panel.h"
 #include "clock/threaded_timer.h"
+#include "clock/tick_schedule.h"
 #include "config/config_form.h"
 #include "engine/dst.h"
 #include "engine/texts.h"
@@ -42,7 +43,7 @@ constexpr int Bevel1Height = 31;
 constexpr int TimeLabelSpare = 32; // beyond the widest time text
 constexpr int WidthSpare = 33;     // beyond the wider of the two texts
 constexpr int RegionBottomLeftY = 62;
-constexpr std::uint16_t TickInterval = 200;
+constexpr std::uint16_t TickInterval = 200; // until the first tick of the timer schedules the next
 
 const QString WidestTimeText = QStringLiteral("00:00:00 PM");
 const QString AmTimeText = QStringLiteral("00:00:00 AM");
@@ -239,12 +240,40 @@ void TClockForm::Unregister() {
 
 // --- The tick -----------------------------------------------------------------------------------
 
-void TClockForm::ThreadedTimerTimer(QObject*) {
-    platform::Guarded([this] { TimeLabel->SetCaption(ComputeTexts()); });
+void TClockForm::ThreadedTimerTimer(QObject* sender) {
+    platform::Guarded([this, sender] {
+        const engine::ClockReading reading = platform::CurrentClock().Read();
+        const bool fromTimer = sender == ThreadedTimer;
+        if (fromTimer) {
+            // The sleep after this tick ends just after the text's next possible change.
+            ThreadedTimer->SetInterval(NextTickInterval(reading, FSettings.ShowSeconds));
+        }
+        if (fromTimer && FHidden) {
+            // Nothing shows: the texts are brought up to date when the window is shown again.
+            FTextsDeferred = true;
+            return;
+        }
+        TimeLabel->SetCaption(ComputeTexts(reading));
+    });
 }
 
-QString TClockForm::ComputeTexts() {
-    const engine::ZoneDateTime t = engine::ZoneNow(FSettings, platform::CurrentClock().Read());
+void TClockForm::showEvent(QShowEvent* event) {
+    FHidden = false;
+    if (FTextsDeferred) {
+        FTextsDeferred = false;
+        // Before the window's first paint, so that it never shows a stale time.
+        platform::Guarded([this] { TimeLabel->SetCaption(ComputeTexts(platform::CurrentClock().Read())); });
+    }
+    QWidget::showEvent(event);
+}
+
+void TClockForm::hideEvent(QHideEvent* event) {
+    FHidden = true;
+    QWidget::hideEvent(event);
+}
+
+QString TClockForm::ComputeTexts(const engine::ClockReading& reading) {
+    const engine::ZoneDateTime t = engine::ZoneNow(FSettings, reading);
     std::string info = engine::ExpandCaption(FSettings.CaptionString2, t, FSettings.DateString);
     // The line changes at most once a minute: measure it only when it does.
     if (FInfoWidth < 0 || info != FInfoText) {

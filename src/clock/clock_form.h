@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/clock_settings.h"
+#include "engine/zone_time.h"
 #include "store/stored_clock_set.h"
 
 class QAction;
@@ -76,6 +77,8 @@ public:
     void CentreOnScreen() override;
 
     // Event handlers. None of them lets an exception out.
+    // One tick: both texts from one clock reading. A tick of the window's own timer also sets the
+    // timer's Interval so that the next tick comes just after the next possible change of the text.
     void ThreadedTimerTimer(QObject* sender);
     void FormActivate(QObject* sender);
     void FormDeactivate(QObject* sender);
@@ -100,13 +103,15 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void CreateComponents();
     void CreatePopupMenu();
     void FormCreate();
     void ShapeWindow();
-    QString ComputeTexts();
+    QString ComputeTexts(const engine::ClockReading& reading);
     void RunConfigureDialog();
     void FormClose(QObject* sender);
     void LayoutControls();
@@ -124,6 +129,10 @@ private:
     std::string FInfoText;
     int FInfoWidth = -1;
     bool FRegistered = false;
+    // Hidden after being shown (the clock set is hidden): ticks keep the schedule but leave the
+    // texts alone until the window shows again.
+    bool FHidden = false;
+    bool FTextsDeferred = false;
     int FConfigureDepth = 0; // Configure dialogs of this clock that are running
 
     bool FDragging = false;

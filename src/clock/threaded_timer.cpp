@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -14,26 +13,41 @@
 #include <QEvent>
 
 #include "platform/errors.h"
+#include "platform/sleep_alarm.h"
 
 namespace velmora {
 
 namespace {
 
 using TThreadPriority = TThreadedTimer::TThreadPriority;
+using SteadyClock = std::chrono::steady_clock;
 
 // What the worker and the GUI thread share for the handover and for parking. Shared with the
 // tick receiver so that a tick which destroys its own timer can still finish safely.
+//
+// The worker sleeps on Alarm. The GUI thread arms it when a tick has run, for Interval from that
+// moment: the next sleep begins after the tick, with the Interval of that moment, and the worker
+// is woken once per tick, by the alarm, rather than once by the tick's end and once by its sleep.
 struct TTickState {
     std::mutex Mutex;
-    std::condition_variable Wake;
-    bool Parked = false;     // the worker may not pass a checkpoint
-    bool Terminated = false; // the timer is being destroyed; never set while it lives
-    std::uint64_t Handed = 0;
-    std::uint64_t Completed = 0;
+    platform::SleepAlarm Alarm;
+    // The owner's Interval; read only while not Terminated.
+    const std::atomic<std::uint16_t>* Interval = nullptr;
+    // The worker may not hand over a tick.
+    bool Parked = false;
+    // The timer is being destroyed; never set while it lives.
+    bool Terminated = false;
+    // The sleep has run out and its tick is not handed over yet.
+    bool Expired = false;
+    // A tick ran while parked: the next sleep begins when the worker is un-parked.
+    bool SleepPending = false;
     // The event that carries the next tick. It is made in the GUI thread, which also frees it
     // after delivery: the worker hands over no memory of its own through Qt's queue, whose
     // locking ThreadSanitizer cannot see.
     std::unique_ptr<QEvent> NextTick;
+
+    // GUI thread, with Mutex held: the next sleep begins now.
+    void StartSleep() { Alarm.ArmAt(SteadyClock::now() + std::chrono::milliseconds(Interval->load())); }
 };
 
 QEvent::Type TickEventType() {
@@ -81,7 +95,8 @@ private:
 
 } // namespace
 
-// The worker of one timer: sleeps, hands the tick to the GUI thread, waits for it, and so on.
+// The worker of one timer: sleeps, hands the tick to the GUI thread, and sleeps again once the
+// tick has run there.
 class TTimerThread {
 public:
     explicit TTimerThread(TThreadedTimer* owner);
@@ -90,10 +105,9 @@ public:
     TTimerThread(const TTimerThread&) = delete;
     TTimerThread& operator=(const TTimerThread&) = delete;
 
-    // GUI thread.
-    bool Parked() const;
-    void Park();
-    void Unpark();
+    // GUI thread. Parking a parked worker or un-parking a running one changes nothing and wakes
+    // nobody.
+    void SetParked(bool parked);
 
     // GUI thread, for each tick.
     static void DoTimer(TThreadedTimer* owner) { owner->FireTimer(); }
@@ -101,9 +115,7 @@ public:
     TThreadedTimer* const OwnerTimer;
 
 private:
-    void Execute(std::chrono::steady_clock::time_point firstDeadline);
-    // Blocks while parked; false once the timer is being destroyed.
-    bool Checkpoint(std::unique_lock<std::mutex>& lock);
+    void Execute();
 
     const std::shared_ptr<TTickState> FState;
     TTickReceiver* FReceiver; // owned; freed in the GUI thread
@@ -121,26 +133,29 @@ void TTickReceiver::customEvent(QEvent* /*event*/) {
     FDelivering = true;
     platform::Guarded([this] { TTimerThread::DoTimer(FOwnerTimer); });
     FDelivering = false;
-    {
-        std::lock_guard lock(state->Mutex);
-        if (state->Terminated) {
-            // The tick destroyed its timer; this receiver is only waiting to be deleted.
-            return;
-        }
-        state->Completed = state->Handed;
-        state->NextTick = std::make_unique<QEvent>(TickEventType());
+    std::lock_guard lock(state->Mutex);
+    if (state->Terminated) {
+        // The tick destroyed its timer; this receiver is only waiting to be deleted.
+        return;
     }
-    state->Wake.notify_all();
+    state->NextTick = std::make_unique<QEvent>(TickEventType());
+    // The tick has run: the next sleep begins, unless the worker is parked, in which case it
+    // begins when the worker runs again. Arming the alarm does not wake the worker.
+    if (state->Parked) {
+        state->SleepPending = true;
+    } else {
+        state->StartSleep();
+    }
 }
 
 TTimerThread::TTimerThread(TThreadedTimer* owner)
     : OwnerTimer(owner), FState(std::make_shared<TTickState>()), FReceiver(new TTickReceiver(owner, FState)) {
+    FState->Interval = &OwnerTimer->FInterval;
     FState->NextTick = std::make_unique<QEvent>(TickEventType());
     // Everything the worker reads is in place before it starts. Its first sleep begins now, with
     // the interval of this moment, whether or not the timer is parked right afterwards.
-    const auto firstDeadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(OwnerTimer->FInterval.load());
-    FThread = std::thread([this, firstDeadline] { Execute(firstDeadline); });
+    FState->StartSleep();
+    FThread = std::thread([this] { Execute(); });
 }
 
 TTimerThread::~TTimerThread() {
@@ -148,9 +163,10 @@ TTimerThread::~TTimerThread() {
         std::lock_guard lock(FState->Mutex);
         FState->Terminated = true;
     }
-    // Every wait of the worker ends on Terminated, including its wait for a tick that the GUI
-    // thread (which is here) will now never run, so this join cannot hang.
-    FState->Wake.notify_all();
+    // The worker's only wait is on the alarm, which this ends at once, however long the sleep and
+    // also while a tick is outstanding that the GUI thread (which is here) will now never run: the
+    // join returns without waiting for a deadline.
+    FState->Alarm.Interrupt();
     FThread.join();
     // Deleting the receiver drops a tick that is still queued for it. A tick that is running right
     // now (it destroyed its own timer) must return through the receiver first.
@@ -161,56 +177,53 @@ TTimerThread::~TTimerThread() {
     }
 }
 
-bool TTimerThread::Parked() const {
-    std::lock_guard lock(FState->Mutex);
-    return FState->Parked;
-}
-
-void TTimerThread::Park() {
-    std::lock_guard lock(FState->Mutex);
-    FState->Parked = true;
-}
-
-void TTimerThread::Unpark() {
+void TTimerThread::SetParked(bool parked) {
+    bool wake = false;
     {
         std::lock_guard lock(FState->Mutex);
-        FState->Parked = false;
+        if (FState->Parked == parked) {
+            return;
+        }
+        FState->Parked = parked;
+        if (!parked) {
+            if (FState->SleepPending) {
+                FState->SleepPending = false;
+                FState->StartSleep();
+            }
+            // Only a worker whose sleep ran out while parked is waiting to be let go.
+            wake = FState->Expired;
+        }
     }
-    FState->Wake.notify_all();
+    if (wake) {
+        FState->Alarm.Interrupt();
+    }
 }
 
-bool TTimerThread::Checkpoint(std::unique_lock<std::mutex>& lock) {
-    FState->Wake.wait(lock, [this] { return !FState->Parked || FState->Terminated; });
-    return !FState->Terminated;
-}
-
-void TTimerThread::Execute(std::chrono::steady_clock::time_point firstDeadline) {
+void TTimerThread::Execute() {
     ApplyThreadPriority(OwnerTimer->FThreadPriority.load());
 
-    std::unique_lock lock(FState->Mutex);
-    auto deadline = firstDeadline;
-    for (bool first = true;; first = false) {
-        if (!first) {
-            // A worker parked after a tick begins its next sleep only once it runs again.
-            if (!Checkpoint(lock)) {
+    for (;;) {
+        const platform::SleepAlarm::Woken woken = FState->Alarm.Wait();
+        QEvent* tick = nullptr;
+        {
+            std::lock_guard lock(FState->Mutex);
+            if (FState->Terminated) {
                 return;
             }
-            // The deadline is fixed here; parking meanwhile does not move it.
-            deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(OwnerTimer->FInterval.load());
+            if (woken != platform::SleepAlarm::Woken::Interrupted) {
+                FState->Expired = true;
+            }
+            // A parked worker keeps its expired sleep and hands the tick over once un-parked.
+            if (!FState->Expired || FState->Parked) {
+                continue;
+            }
+            FState->Expired = false;
+            tick = FState->NextTick.release();
         }
-        if (FState->Wake.wait_until(lock, deadline, [this] { return FState->Terminated; })) {
-            return;
-        }
-        if (!Checkpoint(lock)) {
-            return;
-        }
-
-        ++FState->Handed;
-        QCoreApplication::postEvent(FReceiver, FState->NextTick.release());
-        FState->Wake.wait(lock, [this] { return FState->Completed == FState->Handed || FState->Terminated; });
-        if (FState->Terminated) {
-            return;
-        }
+        // Posted without the lock, so that the GUI thread, woken by the post, does not find it
+        // taken. The receiver lives until this thread has been joined. The alarm stays unarmed
+        // until the tick has run, so no second tick can follow before that.
+        QCoreApplication::postEvent(FReceiver, tick);
     }
 }
 
@@ -276,12 +289,9 @@ void TThreadedTimer::FireTimer() {
 }
 
 void TThreadedTimer::ApplyRunState() {
-    if (!FTimerThread->Parked()) {
-        FTimerThread->Park();
-    }
-    if (FInterval.load() != 0 && FEnabled && FOnTimer) {
-        FTimerThread->Unpark();
-    }
+    // Park, then un-park when the timer may run: a worker that keeps running is left alone rather
+    // than parked and woken at once, which it would not notice anyway.
+    FTimerThread->SetParked(!(FInterval.load() != 0 && FEnabled && FOnTimer));
 }
 
 } // namespace velmora

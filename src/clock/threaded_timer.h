@@ -60,7 +60,8 @@ private:
     void ApplyRunState();
 
     bool FEnabled = true;
-    // Read by the worker without a lock: each is a single atomic word, written in the GUI thread.
+    // Single atomic words, written in the GUI thread: the priority is read by the worker when it
+    // starts, the interval when a sleep begins.
     std::atomic<std::uint16_t> FInterval{1000};
     std::atomic<TThreadPriority> FThreadPriority{TThreadPriority::tpNormal};
     NotifyEvent FOnTimer;

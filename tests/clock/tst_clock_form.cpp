@@ -309,6 +309,114 @@ private slots:
         QTRY_COMPARE(clock->TimeLabel->Caption(), QStringLiteral("14:05:30"));
     }
 
+    // --- Tick schedule --------------------------------------------------------------------------
+
+    // Each tick of the timer sets the sleep to the next possible change of the text, from the
+    // milliseconds of the reading it showed.
+    void tickSchedulesTheNextChange_data() {
+        QTest::addColumn<bool>("showSeconds");
+        QTest::addColumn<int>("second");
+        QTest::addColumn<int>("millisecond");
+        QTest::addColumn<int>("lowest");
+        QTest::addColumn<int>("highest");
+        QTest::addRow("seconds: a reading at .950 sleeps about 50 ms") << true << 9 << 950 << 50 << 60;
+        QTest::addRow("seconds: a reading at .003 sleeps to the next second") << true << 9 << 3 << 990 << 1000;
+        QTest::addRow("no seconds: mid-minute still wakes within 1 s") << false << 9 << 500 << 500 << 1000;
+        QTest::addRow("no seconds: the last second sleeps to the minute") << false << 59 << 950 << 50 << 60;
+    }
+
+    void tickSchedulesTheNextChange() {
+        QFETCH(bool, showSeconds);
+        QFETCH(int, second);
+        QFETCH(int, millisecond);
+        QFETCH(int, lowest);
+        QFETCH(int, highest);
+        TClockForm* clock = MakeClock(London, "$CITY", true, showSeconds);
+        FSeams->Clock.Reading.Second = second;
+        FSeams->Clock.Reading.Millisecond = millisecond;
+        clock->ThreadedTimerTimer(clock->ThreadedTimer);
+        const int interval = clock->ThreadedTimer->Interval();
+        QVERIFY2(interval >= lowest && interval <= highest, qPrintable(QString::number(interval)));
+
+        // A tick run by hand (settings applied) does not move the timer's schedule.
+        FSeams->Clock.Reading.Millisecond = 100;
+        clock->ApplySettings();
+        QCOMPARE(int(clock->ThreadedTimer->Interval()), interval);
+    }
+
+    // A step of the machine's clock, either way, shows at the next tick: nothing of the previous
+    // reading is kept.
+    void clockStepShowsAtTheNextTick_data() {
+        QTest::addColumn<int>("day");
+        QTest::addColumn<int>("hour");
+        QTest::addColumn<int>("minute");
+        QTest::addColumn<int>("second");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QString>("info");
+        QTest::addRow("backwards within the second's minute") << 10 << 14 << 5 << 8 << "14:05:08"
+                                                              << "Sunday";
+        QTest::addRow("backwards an hour") << 10 << 13 << 5 << 9 << "13:05:09"
+                                           << "Sunday";
+        QTest::addRow("forwards a day (resume)") << 11 << 9 << 30 << 0 << "09:30:00"
+                                                 << "Monday";
+    }
+
+    void clockStepShowsAtTheNextTick() {
+        QFETCH(int, day);
+        QFETCH(int, hour);
+        QFETCH(int, minute);
+        QFETCH(int, second);
+        QFETCH(QString, time);
+        QFETCH(QString, info);
+        TClockForm* clock = MakeClock(London, "$WEEKDAY", true, true);
+        clock->show();
+        clock->ThreadedTimerTimer(clock->ThreadedTimer);
+        QCOMPARE(clock->TimeLabel->Caption(), QStringLiteral("14:05:09"));
+
+        engine::ClockReading& r = FSeams->Clock.Reading;
+        r.Day = static_cast<std::uint16_t>(day);
+        r.Weekday = day - 10;
+        r.Hour = hour;
+        r.Minute = minute;
+        r.Second = second;
+        r.Millisecond = 400;
+        clock->ThreadedTimerTimer(clock->ThreadedTimer);
+        QCOMPARE(clock->TimeLabel->Caption(), time);
+        QCOMPARE(clock->InfoLabel->Caption(), info);
+        QVERIFY(clock->ThreadedTimer->Interval() >= 600 && clock->ThreadedTimer->Interval() <= 610);
+    }
+
+    // While the clock set is hidden a tick keeps the schedule but neither paints nor lays out; the
+    // texts are current as soon as the window is shown again.
+    void hiddenClockDoesNoWorkAndShowsCurrentTexts() {
+        TClockForm* clock = MakeClock(London, "$WEEKDAY", true, true);
+        clock->show();
+        QVERIFY(QTest::qWaitForWindowExposed(clock));
+        clock->hide();
+        QCoreApplication::processEvents();
+
+        RepaintCounter counter(clock);
+        engine::ClockReading& r = FSeams->Clock.Reading;
+        r.Day = 11;
+        r.Weekday = 1;
+        r.Second = 30;
+        r.Millisecond = 950;
+        clock->ThreadedTimerTimer(clock->ThreadedTimer);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(counter.Paints, 0);
+        QCOMPARE(counter.Relayouts, 0);
+        QCOMPARE(clock->TimeLabel->Caption(), QStringLiteral("14:05:09")); // left for the show
+        QVERIFY(clock->ThreadedTimer->Interval() >= 50 && clock->ThreadedTimer->Interval() <= 60);
+
+        r.Second = 31;
+        clock->show();
+        // Brought up to date by the show itself, before anything is painted.
+        QCOMPARE(counter.Paints, 0);
+        QCOMPARE(clock->TimeLabel->Caption(), QStringLiteral("14:05:31"));
+        QCOMPARE(clock->InfoLabel->Caption(), QStringLiteral("Monday"));
+    }
+
     // --- Activity colour ------------------------------------------------------------------------
 
     void activityColour() {

@@ -363,12 +363,13 @@ void TestThreadedTimer::ticksInsideNestedLoops() {
     QCOMPARE(ticksInside, 3);
 }
 
-enum class Pending { TickQueued, LongSleep, Parked };
+enum class Pending { TickQueued, LongSleep, StoppedInLongSleep, Parked };
 
 void TestThreadedTimer::destroyingNeverRunsAPendingTick_data() {
     QTest::addColumn<Pending>("pending");
     QTest::addRow("tick queued behind a busy GUI thread") << Pending::TickQueued;
     QTest::addRow("worker in a 65535 ms sleep") << Pending::LongSleep;
+    QTest::addRow("worker stopped in a 65535 ms sleep") << Pending::StoppedInLongSleep;
     QTest::addRow("parked worker") << Pending::Parked;
 }
 
@@ -385,7 +386,17 @@ void TestThreadedTimer::destroyingNeverRunsAPendingTick() {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         break;
     case Pending::LongSleep:
-        timer->SetInterval(65535);
+    case Pending::StoppedInLongSleep:
+        // The sleep after the first tick lasts 65535 ms.
+        timer->SetInterval(20);
+        timer->SetOnTimer([&ticks, &timer](QObject*) {
+            ++ticks;
+            timer->SetInterval(65535);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(ticks >= 1, LongTimeoutMs);
+        if (pending == Pending::StoppedInLongSleep) {
+            timer->SetEnabled(false);
+        }
         break;
     case Pending::Parked:
         timer->SetEnabled(false);
@@ -396,6 +407,7 @@ void TestThreadedTimer::destroyingNeverRunsAPendingTick() {
     QElapsedTimer destruction;
     destruction.start();
     timer.reset();
+    // Released at once: a worker that waited for its sleep to end would keep this for over 60 s.
     QVERIFY2(destruction.elapsed() < 5000, qPrintable(QString::number(destruction.elapsed())));
 
     QTest::qWait(200);
