@@ -10,11 +10,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QScopeGuard>
 #include <QMouseEvent>
 #include <QPolygon>
 #include <QPushButton>
 #include <QRegion>
+#include <QScopeGuard>
 #include <QWindow>
 #include <algorithm>
 #include <string>
@@ -301,7 +301,10 @@ void TClockForm::SetTimeFontColor(engine::TColor color) {
 
 void TClockForm::ApplySettings() {
     engine::DeriveOffsets(FSettings);
-    FSettings.DstInfo = FOwner.ConfigForm().RebuildDstInfo(FSettings.TimeZone);
+    // A clock that follows the time-zone database keeps its own rule as it is, unused, for the
+    // day it is switched back to the rule.
+    if (!engine::UsesTimeZoneDatabase(FSettings))
+        FSettings.DstInfo = FOwner.ConfigForm().RebuildDstInfo(FSettings.TimeZone);
     // Without a template the information area vanishes and only the time strip remains.
     SetClientSize(width(), FSettings.CaptionString2.empty() ? FTimePanelHeight + 2 : 2 * FCaptionHeight + 2);
     ThreadedTimerTimer(this);
@@ -368,7 +371,8 @@ void TClockForm::closeEvent(QCloseEvent* event) {
         // The window system asks to close the window: its Alt+F4 is this window's Exit command.
         // Exit closes every clock, this one too, so it runs once this request has returned.
         event->ignore();
-        QMetaObject::invokeMethod(this, [this] { ExitVelmoraClick(this); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { ExitVelmoraClick(this); }, Qt::QueuedConnection);
         return;
     }
     event->accept();
@@ -416,9 +420,12 @@ void TClockForm::NewClockClick(QObject*) {
         target.GMTString = FSettings.GMTString;
         target.DateString = FSettings.DateString;
         target.CityString = FSettings.CityString;
+        // The time-zone database mode goes with the copy, together with the rule it keeps unused;
+        // a clock on the rule gets its rule rebuilt below.
+        target.TimeZoneName = FSettings.TimeZoneName;
+        target.DstInfo = FSettings.DstInfo;
         // Centred with the size it has before the first tick fits its width.
         clock->CentreOnScreen();
-        // The rule comes from the zone's default and the Configure dialog's page, not from here.
         clock->ApplySettings();
         clock->StartClock();
         clock->ShowClock();
@@ -462,7 +469,11 @@ void TClockForm::RunConfigureDialog() {
         return;
     }
     if (result == QDialog::Accepted) {
+        const std::int32_t previousZone = FSettings.TimeZone;
         FSettings.TimeZone = dialog.SelectedZone();
+        // Another zone in the database mode: the new zone's database zone.
+        if (!FSettings.TimeZoneName.empty() && FSettings.TimeZone != previousZone)
+            FSettings.TimeZoneName = std::string(engine::IanaZoneName(FSettings.TimeZone));
         FSettings.TimeZoneCaption = std::string(engine::ZoneCaption(FSettings.TimeZone));
         FSettings.CaptionString = dialog.CaptionEdit->text().toStdString();
         SetTimeColor(dialog.BackWin95ColorButton->Color());
@@ -477,6 +488,8 @@ void TClockForm::RunConfigureDialog() {
 
 void TClockForm::InitNewClock() {
     FSettings.TimeZone = engine::FirstClockZone;
+    // A fresh installation follows the system time-zone database.
+    FSettings.TimeZoneName = std::string(engine::IanaZoneName(FSettings.TimeZone));
     if (FOwner.ClockCount() == 1) {
         FSettings.CaptionString = std::string(engine::DefaultCaptionTemplate);
         TConfigForm& dialog = FOwner.ConfigForm();

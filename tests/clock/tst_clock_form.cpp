@@ -562,6 +562,57 @@ private slots:
         QVERIFY(copy->CloseClock->isEnabled());
     }
 
+    void newCopiesTheDatabaseMode() {
+        TClockForm* source = MakeClock(NewYork, "$CITY");
+        engine::ClockSettings& s = source->Settings();
+        const engine::DstInfo ownRule = s.DstInfo;
+        s.TimeZoneName = "America/New_York";
+        source->ApplySettings();
+        // The page now holds another zone's rule; the copy keeps the source's record unused.
+        FOwner->Dialog.SelectZone(London);
+        FOwner->Dialog.TimeZoneListBoxClick();
+
+        source->NewClock->trigger();
+        TClockForm* copy = FOwner->List.last();
+        QVERIFY(copy != source);
+        QCOMPARE(copy->Settings().TimeZoneName, std::string("America/New_York"));
+        QCOMPARE(copy->Settings().DstInfo, ownRule);
+        QVERIFY(engine::UsesTimeZoneDatabase(copy->Settings()));
+        QCOMPARE(copy->TimeLabel->Caption(), QStringLiteral("10:05 AM"));
+    }
+
+    // --- The time-zone database mode --------------------------------------------------------------
+
+    // 10 March 2024 14:05 UTC: New York has been on daylight time since 07:00 UTC, while its rule
+    // of the zone list still waits for the first Sunday of April.
+    void databaseModeFollowsTheDatabase_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::addRow("mode off: the zone's rule") << ""
+                                                   << "09:05 AM";
+        QTest::addRow("mode on: the database") << "America/New_York"
+                                               << "10:05 AM";
+        QTest::addRow("unknown name: the zone's rule") << "America/Nowhere"
+                                                       << "09:05 AM";
+    }
+
+    void databaseModeFollowsTheDatabase() {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        TClockForm* clock = MakeClock(NewYork, "$CITY");
+        const engine::DstInfo ruleOfThePage = clock->Settings().DstInfo;
+        QVERIFY(ruleOfThePage.Enabled());
+        // The clock's own rule differs from the page's; the database mode keeps it as it is.
+        engine::DstInfo ownRule = ruleOfThePage;
+        ownRule.Start.Month = 5;
+        clock->Settings().DstInfo = ownRule;
+        clock->Settings().TimeZoneName = name.toStdString();
+        clock->ApplySettings();
+        QCOMPARE(clock->TimeLabel->Caption(), shown);
+        QCOMPARE(clock->Settings().DstInfo, name == "America/New_York" ? ownRule : ruleOfThePage);
+        QCOMPARE(clock->Settings().TimeZoneName, name.toStdString());
+    }
+
     // --- Dragging -------------------------------------------------------------------------------
 
     void dragging_data() {
@@ -897,6 +948,8 @@ private slots:
         QCOMPARE(s.TimeZone, Bombay);
         QCOMPARE(s.TimeZoneCaption, std::string("(GMT +05:30) Bombay"));
         QCOMPARE(s.CaptionString2, std::string("$DATE, (GMT +05:30) Bombay"));
+        QCOMPARE(s.TimeZoneName, std::string("Asia/Kolkata"));
+        QVERIFY(engine::UsesTimeZoneDatabase(s));
         QCOMPARE(clock->TimeLabel->Caption(), QStringLiteral("07:35 PM"));
         QVERIFY(clock->ThreadedTimer->Enabled());
     }
