@@ -6,10 +6,7 @@
 
 #include "color.h"
 #include "dst.h"
-
-namespace date {
-class time_zone;
-}
+#include "zone_database.h"
 
 namespace velmora::engine {
 
@@ -40,6 +37,9 @@ struct ClockSettings {
     // The database zone named by TimeZoneName, found by DeriveOffsets; never stored. Null when the
     // name is empty or the database has no such zone: the clock then follows its offset and rule.
     const date::time_zone* DatabaseZone = nullptr;
+    // The database period of the last tick (see DatabasePeriod): a cache that ZoneNow refills, so
+    // that most ticks need no look-up. It changes no result.
+    mutable engine::DatabasePeriod DatabasePeriod;
 };
 
 inline constexpr std::string_view DefaultCaptionTemplate = "$DATE, ($GMT) $CITY";

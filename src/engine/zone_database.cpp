@@ -68,9 +68,18 @@ const date::time_zone* FindDatabaseZone(std::string_view ianaName) noexcept {
     }
 }
 
+ZoneDateTime DatabaseZoneTime(const date::time_zone& zone, std::int64_t utcSeconds, DatabasePeriod& period) {
+    if (period.Zone != &zone || utcSeconds < period.Begin || utcSeconds >= period.End) {
+        const date::sys_info info = zone.get_info(SysSeconds{Seconds{utcSeconds}});
+        period = {&zone, info.begin.time_since_epoch().count(), info.end.time_since_epoch().count(),
+                  info.offset.count()};
+    }
+    return FromLocalSeconds(utcSeconds + period.Offset);
+}
+
 ZoneDateTime DatabaseZoneTime(const date::time_zone& zone, std::int64_t utcSeconds) {
-    const date::sys_info info = zone.get_info(SysSeconds{Seconds{utcSeconds}});
-    return FromLocalSeconds(utcSeconds + info.offset.count());
+    DatabasePeriod period;
+    return DatabaseZoneTime(zone, utcSeconds, period);
 }
 
 DatabaseYearRule DatabaseRuleForYear(const date::time_zone& zone, int year) {

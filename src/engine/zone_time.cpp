@@ -81,7 +81,7 @@ ZoneDateTime ZoneNow(const ClockSettings& settings, const ClockReading& reading)
     // The database's zone gives the time of the reading's UTC instant directly: neither the
     // caption's offset, nor DstInfo, nor the machine's own daylight saving plays a part.
     if (UsesTimeZoneDatabase(settings))
-        return DatabaseZoneTime(*settings.DatabaseZone, UtcSecondsOf(reading));
+        return DatabaseZoneTime(*settings.DatabaseZone, UtcSecondsOf(reading), settings.DatabasePeriod);
     ZoneDateTime t;
     t.Year = reading.Year;
     t.Month = reading.Month;
