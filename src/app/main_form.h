@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "clock/clock_set_owner.h"
-#include "store/clock_set_owner.h"
+#include "store/stored_clock_set.h"
 
 class QAction;
 class QMenu;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/clock_settings.h"
-#include "store/clock_set_owner.h"
+#include "store/stored_clock_set.h"
 
 class QAction;
 class QMenu;

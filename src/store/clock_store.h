@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/dst.h"
-#include "store/clock_set_owner.h"
 #include "store/registry_backend.h"
+#include "store/stored_clock_set.h"
 
 namespace velmora::store {
 

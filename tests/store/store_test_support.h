@@ -18,8 +18,8 @@
 
 #include "engine/clock_settings.h"
 #include "engine/dst.h"
-#include "store/clock_set_owner.h"
 #include "store/registry_backend.h"
+#include "store/stored_clock_set.h"
 
 namespace velmora::store::testing {
 

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace velmora::store {
+
+// An owned file descriptor, closed when it goes.
+class UniqueFd {
+public:
+    UniqueFd() = default;
+    explicit UniqueFd(int fd) : Fd(fd) {}
+    UniqueFd(UniqueFd&& other) noexcept : Fd(std::exchange(other.Fd, -1)) {}
+    UniqueFd& operator=(UniqueFd&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            Fd = std::exchange(other.Fd, -1);
+        }
+        return *this;
+    }
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+    ~UniqueFd() { Reset(); }
+
+    int Get() const { return Fd; }
+    bool Valid() const { return Fd >= 0; }
+    void Reset();
+    // Closes and reports a failed close (a late write error on some file systems).
+    bool Close();
+
+private:
+    int Fd = -1;
+};
+
+// The system's text for an errno value.
+std::string ErrnoText(int error);
+
+// The folder part of a path: "." for a bare name, "/" for a name at the root.
+std::string ParentFolder(const std::string& path);
+
+bool IsAbsolute(const char* path);
+
+// Creates the folder and any missing folders above it, each with mode 0700. Failures throw
+// RegistryError naming filePath, the file the folder is made for.
+void MakeFolders(const std::string& folder, const std::string& filePath);
+
+// Removes the files of the folder whose names are prefix followed by six characters (what
+// mkstemp makes of prefix + "XXXXXX").
+void RemoveTempFiles(const std::string& folder, std::string_view prefix);
+
+// Locks the folder for this process (an advisory lock, so only other copies of the program wait).
+// An invalid descriptor when the folder does not exist yet: there is nothing to read then.
+UniqueFd LockFolder(const std::string& folder, std::chrono::milliseconds timeout);
+
+// The file's bytes; nothing when it does not exist. Throws RegistryError naming the file when it
+// cannot be read, is not a regular file or is larger than maxSize.
+std::optional<std::string> ReadFile(const std::string& path, std::size_t maxSize);
+
+// Where a symbolic link points, so that a write there keeps the link; other paths unchanged.
+std::string FollowLink(std::string path);
+
+} // namespace velmora::store
