@@ -89,7 +89,9 @@ void TMainForm::ExitItemClick(QObject* sender) {
     platform::Guarded([this, sender] { FormClose(sender); });
 }
 
-void TMainForm::EndSession() { ExitItemClick(this); }
+void TMainForm::EndSession() {
+    ExitItemClick(this);
+}
 
 void TMainForm::FormClose(QObject*) {
     store::SaveClocks(*this); // a failure leaves every clock open and the program running
@@ -128,9 +130,13 @@ store::StoredClock& TMainForm::ClockAt(std::int32_t index) {
     return *FClockList[index];
 }
 
-bool TMainForm::ClocksHidden() const { return ShowHideItem->text() == ShowCaption; }
+bool TMainForm::ClocksHidden() const {
+    return ShowHideItem->text() == ShowCaption;
+}
 
-void TMainForm::SetClocksHidden(bool hidden) { ShowHideItem->setText(hidden ? ShowCaption : HideCaption); }
+void TMainForm::SetClocksHidden(bool hidden) {
+    ShowHideItem->setText(hidden ? ShowCaption : HideCaption);
+}
 
 store::StoredClock& TMainForm::CreateClock() {
     // Owned by the application: a closing clock frees itself.
@@ -148,12 +154,18 @@ void TMainForm::LoadStoredRule(std::int32_t timeZone, const engine::DstInfo& rul
     ConfigForm().LoadRule(rule);
 }
 
+void TMainForm::ReportProblem(const std::string& message) {
+    platform::ShowErrorBox(message);
+}
+
 void TMainForm::ShowAbout() {
     if (FAboutForm)
         FAboutForm->exec();
 }
 
-void TMainForm::CloseOwner() { ExitItemClick(this); }
+void TMainForm::CloseOwner() {
+    ExitItemClick(this);
+}
 
 void TMainForm::RequestQuit() {
     FEnding = true;

@@ -1,7 +1,10 @@
 #include "store/clock_store.h"
 
 #include <memory>
+#include <string>
+#include <string_view>
 
+#include "engine/zone_database.h"
 #include "store/file_registry_backend.h"
 #include "store/migration.h"
 #include "store/registry.h"
@@ -10,6 +13,15 @@
 namespace velmora::store {
 
 namespace {
+
+constexpr std::string_view TimeZoneNameValue = "TimeZoneName";
+
+std::string UnknownZoneMessage(std::int32_t n, const engine::ClockSettings& settings) {
+    return "Clock " + std::to_string(n + 1) + " (\"" + settings.TimeZoneCaption + "\", key Clocks\\" +
+           std::to_string(n) + ") names the time zone \"" + settings.TimeZoneName +
+           "\", which the system's time-zone database does not have; the clock shows the time of its zone "
+           "offset and daylight-saving rule instead";
+}
 
 void FirstStart(ClockSetOwner& owner) {
     StoredClock& clock = owner.CreateClock();
@@ -41,6 +53,10 @@ void LoadClock(ClockSetOwner& owner, TRegistry& reg, std::int32_t n, bool hidden
     settings.CityString = reg.ReadString("CityString");
     settings.Hour24 = reg.ReadBool("Hour24");
     settings.ShowSeconds = reg.ReadBool("ShowSeconds");
+    // Absent in files of earlier builds: the clock follows its offset and rule, as there.
+    settings.TimeZoneName = reg.ReadString(TimeZoneNameValue);
+    if (!settings.TimeZoneName.empty() && engine::FindDatabaseZone(settings.TimeZoneName) == nullptr)
+        owner.ReportProblem(UnknownZoneMessage(n, settings));
 
     // ApplySettings rebuilds the record from the Configure dialog's page: loading the page from
     // the stored record keeps the clock's own rule across a restart.
@@ -72,6 +88,10 @@ void SaveClock(StoredClock& clock, TRegistry& reg) {
     reg.WriteString("CityString", settings.CityString);
     reg.WriteBool("Hour24", settings.Hour24);
     reg.WriteBool("ShowSeconds", settings.ShowSeconds);
+    // Only for a clock on the time-zone database, so that other clocks keep their bytes; an
+    // unknown name is written back as it was read.
+    if (!settings.TimeZoneName.empty())
+        reg.WriteString(TimeZoneNameValue, settings.TimeZoneName);
 }
 
 } // namespace
