@@ -60,7 +60,7 @@ std::unique_ptr<TApplicationForms> StartApplication() {
 
     for (QWidget* widget : forms->ConfigForm->findChildren<QWidget*>())
         widget->setToolTipDuration(HintHidePause);
-    forms->ConfigForm->CaptionEdit->setToolTip(QString::fromLatin1(MacroHelpText));
+    forms->ConfigForm->SetCaptionHint(QString::fromLatin1(MacroHelpText));
     return forms;
 }
 

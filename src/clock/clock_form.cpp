@@ -1,18 +1,15 @@
 #include "clock/clock_form.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPolygon>
-#include <QPushButton>
 #include <QRegion>
 #include <QScopeGuard>
 #include <QWindow>
@@ -25,7 +22,6 @@
 #include "clock/panel.h"
 #include "clock/threaded_timer.h"
 #include "config/config_form.h"
-#include "config/win95_color_button.h"
 #include "engine/dst.h"
 #include "engine/texts.h"
 #include "engine/zone_list.h"
@@ -439,22 +435,7 @@ void TClockForm::ConfigureClockClick(QObject*) {
 void TClockForm::RunConfigureDialog() {
     FormDeactivate(this);
     TConfigForm& dialog = FOwner.ConfigForm();
-    dialog.SelectZone(FSettings.TimeZone);
-    if (FSettings.DstInfo == engine::DstInfo{}) {
-        // Never applied: the page shows the zone's default rule.
-        try {
-            dialog.TimeZoneListBoxClick();
-        } catch (...) {
-            platform::ShowErrorBox(platform::CurrentExceptionMessage());
-        }
-    } else {
-        dialog.LoadRule(FSettings.DstInfo);
-    }
-    dialog.CaptionEdit->setText(FromStd(FSettings.CaptionString));
-    dialog.BackWin95ColorButton->SetColor(FSettings.TimeColor);
-    dialog.ForeWin95ColorButton->SetColor(FSettings.TimeFontColor);
-    dialog.Hour24CheckBox->setChecked(FSettings.Hour24);
-    dialog.ShowSecondsCheckBox->setChecked(FSettings.ShowSeconds);
+    dialog.Load(FSettings);
 
     int result = QDialog::Rejected;
     {
@@ -469,18 +450,9 @@ void TClockForm::RunConfigureDialog() {
         return;
     }
     if (result == QDialog::Accepted) {
-        const std::int32_t previousZone = FSettings.TimeZone;
-        FSettings.TimeZone = dialog.SelectedZone();
-        // Another zone in the database mode: the new zone's database zone.
-        if (!FSettings.TimeZoneName.empty() && FSettings.TimeZone != previousZone)
-            FSettings.TimeZoneName = std::string(engine::IanaZoneName(FSettings.TimeZone));
-        FSettings.TimeZoneCaption = std::string(engine::ZoneCaption(FSettings.TimeZone));
-        FSettings.CaptionString = dialog.CaptionEdit->text().toStdString();
-        SetTimeColor(dialog.BackWin95ColorButton->Color());
-        SetTimeFontColor(dialog.ForeWin95ColorButton->Color());
-        FSettings.Hour24 = dialog.Hour24CheckBox->isChecked();
-        FSettings.ShowSeconds = dialog.ShowSecondsCheckBox->isChecked();
-        engine::ExpandZoneMacros(FSettings);
+        dialog.Store(FSettings);
+        SetTimeColor(FSettings.TimeColor);
+        SetTimeFontColor(FSettings.TimeFontColor);
         ApplySettings();
     }
     FormActivate(this);
@@ -493,9 +465,9 @@ void TClockForm::InitNewClock() {
     if (FOwner.ClockCount() == 1) {
         FSettings.CaptionString = std::string(engine::DefaultCaptionTemplate);
         TConfigForm& dialog = FOwner.ConfigForm();
-        dialog.CancelButton->setEnabled(false);
+        dialog.SetCancelEnabled(false);
         ConfigureClockClick(this);
-        dialog.CancelButton->setEnabled(true);
+        dialog.SetCancelEnabled(true);
     }
     if (FRegistered) // not when the program ended while the dialog was open
         StartClock();

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "config/win95_color_button.h"
+#include "engine/texts.h"
 #include "engine/zone_list.h"
 #include "platform/errors.h"
 #include "platform/metrics.h"
@@ -125,12 +126,12 @@ struct TRuleGroup {
     QComboBox* DayTime;
 };
 
-TRuleGroup StartGroup(const TConfigForm& form) {
+TRuleGroup StartGroup(const Ui::TConfigForm& form) {
     return {form.Start1RadioButton, form.Start1ComboBox, form.Start2ComboBox, form.Start3ComboBox,
             form.Start2RadioButton, form.Start4ComboBox, form.Start5ComboBox, form.Start6ComboBox};
 }
 
-TRuleGroup EndGroup(const TConfigForm& form) {
+TRuleGroup EndGroup(const Ui::TConfigForm& form) {
     return {form.RadioButton1, form.ComboBox1, form.ComboBox2, form.ComboBox3,
             form.RadioButton2, form.ComboBox4, form.ComboBox5, form.ComboBox6};
 }
@@ -235,94 +236,46 @@ QString CityPart(const QString& entry) {
 TConfigForm::TConfigForm(QWidget* parent) : QDialog(parent), FUi(std::make_unique<Ui::TConfigForm>()) {
     setFont(platform::FormFont());
     FUi->setupUi(this);
-    BindControls();
     FillLists();
 
-    for (QLabel* label : {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8})
+    for (QLabel* label :
+         {FUi->Label1, FUi->Label2, FUi->Label3, FUi->Label4, FUi->Label5, FUi->Label6, FUi->Label7, FUi->Label8})
         label->adjustSize();
     // The rule's labels keep their look when daylight saving is switched off: only the controls
     // are disabled, although Qt disables the labels with their group box.
-    for (QLabel* label : {Label3, Label4, Label5, Label6, Label7, Label8}) {
+    for (QLabel* label : {FUi->Label3, FUi->Label4, FUi->Label5, FUi->Label6, FUi->Label7, FUi->Label8}) {
         QPalette palette = label->palette();
-        palette.setColor(QPalette::Disabled, QPalette::WindowText, palette.color(QPalette::Active, QPalette::WindowText));
+        palette.setColor(QPalette::Disabled, QPalette::WindowText,
+                         palette.color(QPalette::Active, QPalette::WindowText));
         label->setPalette(palette);
     }
     for (QComboBox* combo : findChildren<QComboBox*>())
         CondenseToFit(combo, [combo] { return WidestItemText(combo) <= ComboTextRoom(combo); });
-    for (QCheckBox* box : {DSTCheckBox, Hour24CheckBox, ShowSecondsCheckBox})
+    for (QCheckBox* box : {FUi->DSTCheckBox, FUi->Hour24CheckBox, FUi->ShowSecondsCheckBox})
         CondenseToFit(box, [box] { return box->sizeHint().width() <= box->width(); });
 
-    TimeZoneListBox->setSelectionMode(QAbstractItemView::SingleSelection);
-    TimeZoneListBox->setUniformItemSizes(true);
-    TimeZoneListBox->setItemDelegate(new TFixedRowHeightDelegate(ZoneItemHeight, TimeZoneListBox));
+    FUi->TimeZoneListBox->setSelectionMode(QAbstractItemView::SingleSelection);
+    FUi->TimeZoneListBox->setUniformItemSizes(true);
+    FUi->TimeZoneListBox->setItemDelegate(new TFixedRowHeightDelegate(ZoneItemHeight, FUi->TimeZoneListBox));
 
-    ForeWin95ColorButton->SetColor(engine::clCaptionText);
-    ForeWin95ColorButton->SetColorDlgOptions({TColorDialogOption::cdSolidColor});
-    ForeWin95ColorButton->SetButtonCaption(QStringLiteral("&More..."));
-    BackWin95ColorButton->SetColor(engine::cl3DDkShadow);
-    BackWin95ColorButton->SetColorDlgOptions({});
-    BackWin95ColorButton->SetButtonCaption(QStringLiteral("&More..."));
+    FUi->ForeWin95ColorButton->SetColor(engine::clCaptionText);
+    FUi->ForeWin95ColorButton->SetColorDlgOptions({TColorDialogOption::cdSolidColor});
+    FUi->ForeWin95ColorButton->SetButtonCaption(QStringLiteral("&More..."));
+    FUi->BackWin95ColorButton->SetColor(engine::cl3DDkShadow);
+    FUi->BackWin95ColorButton->SetColorDlgOptions({});
+    FUi->BackWin95ColorButton->SetButtonCaption(QStringLiteral("&More..."));
 
-    TimeZoneListBox->setFocus();
+    FUi->TimeZoneListBox->setFocus();
     FormCreate();
     ConnectHandlers();
 }
 
 TConfigForm::~TConfigForm() = default;
 
-void TConfigForm::BindControls() {
-    const Ui::TConfigForm& ui = *FUi;
-    ClockPageControl = ui.ClockPageControl;
-    TimeZoneTabSheet = ui.TimeZoneTabSheet;
-    ClockAdjustTabSheet = ui.ClockAdjustTabSheet;
-    GeneralTabSheet = ui.GeneralTabSheet;
-    OKButton = ui.OKButton;
-    CancelButton = ui.CancelButton;
-
-    TimeZoneListBox = ui.TimeZoneListBox;
-    Label1 = ui.Label1;
-    FindEdit = ui.FindEdit;
-    FindNextButton = ui.FindNextButton;
-    Label2 = ui.Label2;
-    CaptionEdit = ui.CaptionEdit;
-    ForeWin95ColorButton = ui.ForeWin95ColorButton;
-    BackWin95ColorButton = ui.BackWin95ColorButton;
-
-    DSTCheckBox = ui.DSTCheckBox;
-    DSTStartGroupBox = ui.DSTStartGroupBox;
-    Start1RadioButton = ui.Start1RadioButton;
-    Start1ComboBox = ui.Start1ComboBox;
-    Label3 = ui.Label3;
-    Start2ComboBox = ui.Start2ComboBox;
-    Label4 = ui.Label4;
-    Start3ComboBox = ui.Start3ComboBox;
-    Start2RadioButton = ui.Start2RadioButton;
-    Start4ComboBox = ui.Start4ComboBox;
-    Start5ComboBox = ui.Start5ComboBox;
-    Label5 = ui.Label5;
-    Start6ComboBox = ui.Start6ComboBox;
-    DSTEndGroupBox = ui.DSTEndGroupBox;
-    RadioButton1 = ui.RadioButton1;
-    ComboBox1 = ui.ComboBox1;
-    Label6 = ui.Label6;
-    ComboBox2 = ui.ComboBox2;
-    Label7 = ui.Label7;
-    ComboBox3 = ui.ComboBox3;
-    RadioButton2 = ui.RadioButton2;
-    ComboBox4 = ui.ComboBox4;
-    ComboBox5 = ui.ComboBox5;
-    Label8 = ui.Label8;
-    ComboBox6 = ui.ComboBox6;
-
-    GeneralGroupBox = ui.GeneralGroupBox;
-    Hour24CheckBox = ui.Hour24CheckBox;
-    ShowSecondsCheckBox = ui.ShowSecondsCheckBox;
-}
-
 void TConfigForm::FillLists() {
     for (std::string_view zone : engine::ZoneList())
-        TimeZoneListBox->addItem(QString::fromLatin1(zone.data(), static_cast<qsizetype>(zone.size())));
-    for (const TRuleGroup& group : {StartGroup(*this), EndGroup(*this)}) {
+        FUi->TimeZoneListBox->addItem(QString::fromLatin1(zone.data(), static_cast<qsizetype>(zone.size())));
+    for (const TRuleGroup& group : {StartGroup(*FUi), EndGroup(*FUi)}) {
         group.FirstLast->addItems(FirstLastItems());
         group.FirstLastMonth->addItems(MonthItems());
         group.FirstLastTime->addItems(TimeItems());
@@ -338,27 +291,29 @@ void TConfigForm::ConnectHandlers() {
         return [this, handler] { platform::Guarded([this, handler] { (this->*handler)(); }); };
     };
 
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ClockPageControl, &QTabWidget::currentChanged, this, guarded(&TConfigForm::ClockPageControlChange));
-    connect(FindEdit, &QLineEdit::textChanged, this, guarded(&TConfigForm::FindEditChange));
-    connect(FindNextButton, &QPushButton::clicked, this, guarded(&TConfigForm::FindNextButtonClick));
+    connect(FUi->OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(FUi->CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(FUi->ClockPageControl, &QTabWidget::currentChanged, this, guarded(&TConfigForm::ClockPageControlChange));
+    connect(FUi->FindEdit, &QLineEdit::textChanged, this, guarded(&TConfigForm::FindEditChange));
+    connect(FUi->FindNextButton, &QPushButton::clicked, this, guarded(&TConfigForm::FindNextButtonClick));
     // Code selects with the list's signals blocked, so these arrive for the user's mouse and keys.
-    connect(TimeZoneListBox, &QListWidget::itemSelectionChanged, this, guarded(&TConfigForm::OnZoneSelectionChanged));
+    connect(FUi->TimeZoneListBox, &QListWidget::itemSelectionChanged, this,
+            guarded(&TConfigForm::OnZoneSelectionChanged));
     // A click on the entry already selected changes no selection but still loads its rule again.
-    connect(TimeZoneListBox, &QListWidget::itemClicked, this, guarded(&TConfigForm::TimeZoneListBoxClick));
-    connect(TimeZoneListBox, &QListWidget::itemDoubleClicked, this, guarded(&TConfigForm::TimeZoneListBoxDblClick));
-    connect(DSTCheckBox, &QCheckBox::toggled, this, guarded(&TConfigForm::DSTCheckBoxClick));
+    connect(FUi->TimeZoneListBox, &QListWidget::itemClicked, this, guarded(&TConfigForm::TimeZoneListBoxClick));
+    connect(FUi->TimeZoneListBox, &QListWidget::itemDoubleClicked, this,
+            guarded(&TConfigForm::TimeZoneListBoxDblClick));
+    connect(FUi->DSTCheckBox, &QCheckBox::toggled, this, guarded(&TConfigForm::DSTCheckBoxClick));
     // activated, unlike currentIndexChanged, comes from the user only.
-    for (QComboBox* combo : {Start1ComboBox, Start2ComboBox, Start3ComboBox})
+    for (QComboBox* combo : {FUi->Start1ComboBox, FUi->Start2ComboBox, FUi->Start3ComboBox})
         connect(combo, &QComboBox::activated, this, guarded(&TConfigForm::Start1ComboBoxChange));
-    for (QComboBox* combo : {Start4ComboBox, Start5ComboBox, Start6ComboBox})
+    for (QComboBox* combo : {FUi->Start4ComboBox, FUi->Start5ComboBox, FUi->Start6ComboBox})
         connect(combo, &QComboBox::activated, this, guarded(&TConfigForm::Start4ComboBoxChange));
 }
 
 void TConfigForm::FormCreate() {
     SelectZone(engine::FirstClockZone);
-    for (const TRuleGroup& group : {StartGroup(*this), EndGroup(*this)}) {
+    for (const TRuleGroup& group : {StartGroup(*FUi), EndGroup(*FUi)}) {
         Select(group.FirstLast, 0);      // "First"
         Select(group.FirstLastMonth, 2); // "March"
         Select(group.FirstLastTime, 0);  // "12:00 am"
@@ -370,26 +325,26 @@ void TConfigForm::FormCreate() {
 }
 
 void TConfigForm::SelectZone(std::int32_t index) {
-    const QSignalBlocker blocker(TimeZoneListBox);
-    if (index < 0 || index >= TimeZoneListBox->count()) {
-        TimeZoneListBox->setCurrentRow(-1);
-        TimeZoneListBox->clearSelection();
+    const QSignalBlocker blocker(FUi->TimeZoneListBox);
+    if (index < 0 || index >= FUi->TimeZoneListBox->count()) {
+        FUi->TimeZoneListBox->setCurrentRow(-1);
+        FUi->TimeZoneListBox->clearSelection();
         return;
     }
-    TimeZoneListBox->setCurrentRow(index);
-    TimeZoneListBox->scrollToItem(TimeZoneListBox->item(index));
+    FUi->TimeZoneListBox->setCurrentRow(index);
+    FUi->TimeZoneListBox->scrollToItem(FUi->TimeZoneListBox->item(index));
 }
 
 std::int32_t TConfigForm::SelectedZone() const {
-    const QList<QListWidgetItem*> selected = TimeZoneListBox->selectedItems();
-    return selected.isEmpty() ? -1 : TimeZoneListBox->row(selected.first());
+    const QList<QListWidgetItem*> selected = FUi->TimeZoneListBox->selectedItems();
+    return selected.isEmpty() ? -1 : FUi->TimeZoneListBox->row(selected.first());
 }
 
 void TConfigForm::OnZoneSelectionChanged() {
-    if (TimeZoneListBox->selectedItems().isEmpty()) {
+    if (FUi->TimeZoneListBox->selectedItems().isEmpty()) {
         // A control-click can deselect in a single-selection view; the list keeps one entry.
-        if (QListWidgetItem* current = TimeZoneListBox->currentItem()) {
-            const QSignalBlocker blocker(TimeZoneListBox);
+        if (QListWidgetItem* current = FUi->TimeZoneListBox->currentItem()) {
+            const QSignalBlocker blocker(FUi->TimeZoneListBox);
             current->setSelected(true);
         }
         return;
@@ -398,7 +353,7 @@ void TConfigForm::OnZoneSelectionChanged() {
 }
 
 void TConfigForm::SetDSTChecked(bool checked) {
-    DSTCheckBox->setChecked(checked);
+    FUi->DSTCheckBox->setChecked(checked);
 }
 
 void TConfigForm::LoadRule(const engine::DstInfo& rule) {
@@ -408,16 +363,64 @@ void TConfigForm::LoadRule(const engine::DstInfo& rule) {
     // without daylight saving, both months 0) leaves the groups as they are.
     if (!rule.Enabled() && rule.Start.Month == 0 && rule.End.Month == 0)
         return;
-    LoadHalf(StartGroup(*this), rule.Start);
-    LoadHalf(EndGroup(*this), rule.End);
+    LoadHalf(StartGroup(*FUi), rule.Start);
+    LoadHalf(EndGroup(*FUi), rule.End);
 }
 
 engine::DstInfo TConfigForm::RebuildDstInfo(std::int32_t timeZone) const {
     engine::DstInfo rule = engine::DefaultDst(timeZone);
-    rule.Start.Lead = DSTCheckBox->isChecked() ? 1 : 0;
-    ReadHalf(StartGroup(*this), rule.Start);
-    ReadHalf(EndGroup(*this), rule.End);
+    rule.Start.Lead = FUi->DSTCheckBox->isChecked() ? 1 : 0;
+    ReadHalf(StartGroup(*FUi), rule.Start);
+    ReadHalf(EndGroup(*FUi), rule.End);
     return rule;
+}
+
+void TConfigForm::Load(const engine::ClockSettings& settings) {
+    SelectZone(settings.TimeZone);
+    LoadClockAdjustPage(settings);
+    FUi->CaptionEdit->setText(QString::fromStdString(settings.CaptionString));
+    FUi->BackWin95ColorButton->SetColor(settings.TimeColor);
+    FUi->ForeWin95ColorButton->SetColor(settings.TimeFontColor);
+    FUi->Hour24CheckBox->setChecked(settings.Hour24);
+    FUi->ShowSecondsCheckBox->setChecked(settings.ShowSeconds);
+}
+
+void TConfigForm::LoadClockAdjustPage(const engine::ClockSettings& settings) {
+    if (settings.DstInfo != engine::DstInfo{}) {
+        LoadRule(settings.DstInfo);
+        return;
+    }
+    // Never applied: the page shows the zone's default rule.
+    try {
+        TimeZoneListBoxClick();
+    } catch (...) {
+        platform::ShowErrorBox(platform::CurrentExceptionMessage());
+    }
+}
+
+void TConfigForm::Store(engine::ClockSettings& settings) const {
+    settings.TimeZone = SelectedZone();
+    settings.TimeZoneCaption = std::string(engine::ZoneCaption(settings.TimeZone));
+    settings.CaptionString = FUi->CaptionEdit->text().toStdString();
+    settings.TimeColor = FUi->BackWin95ColorButton->Color();
+    settings.TimeFontColor = FUi->ForeWin95ColorButton->Color();
+    StoreClockAdjustPage(settings);
+    settings.Hour24 = FUi->Hour24CheckBox->isChecked();
+    settings.ShowSeconds = FUi->ShowSecondsCheckBox->isChecked();
+    engine::ExpandZoneMacros(settings);
+}
+
+void TConfigForm::StoreClockAdjustPage(engine::ClockSettings&) const {
+    // The rule itself is rebuilt from the page by the clock's ApplySettings (RebuildDstInfo), as
+    // for the loader and the New command.
+}
+
+void TConfigForm::SetCancelEnabled(bool enabled) {
+    FUi->CancelButton->setEnabled(enabled);
+}
+
+void TConfigForm::SetCaptionHint(const QString& hint) {
+    FUi->CaptionEdit->setToolTip(hint);
 }
 
 int TConfigForm::ShowModal() {
@@ -429,12 +432,12 @@ int TConfigForm::ShowModal() {
 }
 
 void TConfigForm::FindFrom(std::int32_t after) {
-    const QString text = TrimControls(FindEdit->text());
+    const QString text = TrimControls(FUi->FindEdit->text());
     if (text.isEmpty())
         return;
     const QString key = QLatin1Char(' ') + LowerAscii(text);
-    for (int i = std::max(after + 1, 0); i < TimeZoneListBox->count(); ++i) {
-        if (CityPart(LowerAscii(TimeZoneListBox->item(i)->text())).contains(key)) {
+    for (int i = std::max(after + 1, 0); i < FUi->TimeZoneListBox->count(); ++i) {
+        if (CityPart(LowerAscii(FUi->TimeZoneListBox->item(i)->text())).contains(key)) {
             SelectZone(i);
             return;
         }
@@ -457,39 +460,40 @@ void TConfigForm::TimeZoneListBoxClick() {
 }
 
 void TConfigForm::TimeZoneListBoxDblClick() {
-    OKButton->click();
+    FUi->OKButton->click();
 }
 
 void TConfigForm::ClockPageControlChange() {
-    QWidget* page = ClockPageControl->currentWidget();
-    if (page == TimeZoneTabSheet)
-        TimeZoneListBox->setFocus(Qt::TabFocusReason);
-    else if (page == ClockAdjustTabSheet)
-        DSTCheckBox->setFocus(Qt::TabFocusReason);
-    else if (page == GeneralTabSheet)
-        Hour24CheckBox->setFocus(Qt::TabFocusReason);
+    QWidget* page = FUi->ClockPageControl->currentWidget();
+    if (page == FUi->TimeZoneTabSheet)
+        FUi->TimeZoneListBox->setFocus(Qt::TabFocusReason);
+    else if (page == FUi->ClockAdjustTabSheet)
+        FUi->DSTCheckBox->setFocus(Qt::TabFocusReason);
+    else if (page == FUi->GeneralTabSheet)
+        FUi->Hour24CheckBox->setFocus(Qt::TabFocusReason);
 }
 
 void TConfigForm::DSTCheckBoxClick() {
-    const bool enabled = DSTCheckBox->isChecked();
+    const bool enabled = FUi->DSTCheckBox->isChecked();
     for (QWidget* control : std::initializer_list<QWidget*>{
-             DSTStartGroupBox, Start1RadioButton, Start2RadioButton, Start1ComboBox, Start2ComboBox, Start3ComboBox,
-             Start4ComboBox, Start5ComboBox, Start6ComboBox, DSTEndGroupBox, RadioButton1, RadioButton2, ComboBox1,
-             ComboBox2, ComboBox3, ComboBox4, ComboBox5, ComboBox6})
+             FUi->DSTStartGroupBox, FUi->Start1RadioButton, FUi->Start2RadioButton, FUi->Start1ComboBox,
+             FUi->Start2ComboBox, FUi->Start3ComboBox, FUi->Start4ComboBox, FUi->Start5ComboBox, FUi->Start6ComboBox,
+             FUi->DSTEndGroupBox, FUi->RadioButton1, FUi->RadioButton2, FUi->ComboBox1, FUi->ComboBox2, FUi->ComboBox3,
+             FUi->ComboBox4, FUi->ComboBox5, FUi->ComboBox6})
         control->setEnabled(enabled);
 }
 
 void TConfigForm::Start1ComboBoxChange() {
-    Start1RadioButton->setChecked(true);
+    FUi->Start1RadioButton->setChecked(true);
 }
 
 void TConfigForm::Start4ComboBoxChange() {
-    Start2RadioButton->setChecked(true);
+    FUi->Start2RadioButton->setChecked(true);
 }
 
 void TConfigForm::keyPressEvent(QKeyEvent* event) {
     // Escape stands for the Cancel button and does nothing while that button is disabled.
-    if (event->matches(QKeySequence::Cancel) && !CancelButton->isEnabled()) {
+    if (event->matches(QKeySequence::Cancel) && !FUi->CancelButton->isEnabled()) {
         event->accept();
         return;
     }

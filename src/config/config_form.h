@@ -4,21 +4,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/clock_settings.h"
 #include "engine/dst.h"
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QRadioButton;
-class QTabWidget;
-
 namespace velmora {
-
-class TWin95ColorButton;
 
 namespace Ui {
 class TConfigForm;
@@ -27,6 +16,9 @@ class TConfigForm;
 // The Configure Clock dialog: one instance for the program's life, shared by every clock. Besides
 // editing a clock it carries the zone list and the daylight-saving choices of the Clock Adjust page,
 // which the loader and the New command read without showing it.
+//
+// The controls keep the names the form gives them as object names; the generated UI object stays
+// private, so the rest of the program reaches the dialog through Load and Store.
 //
 // Control rules the rest of the program relies on: selecting a list or combo item from code runs
 // no change handler; setting DSTCheckBox from code runs DSTCheckBoxClick when the state changes;
@@ -37,52 +29,20 @@ public:
     explicit TConfigForm(QWidget* parent = nullptr);
     ~TConfigForm() override;
 
-    // Controls, named as the form names them (the form owns them).
-    QTabWidget* ClockPageControl = nullptr;
-    QWidget* TimeZoneTabSheet = nullptr;
-    QWidget* ClockAdjustTabSheet = nullptr;
-    QWidget* GeneralTabSheet = nullptr;
-    QPushButton* OKButton = nullptr;
-    QPushButton* CancelButton = nullptr;
+    // Loads a clock into the dialog: the zone list's selection (no handler runs), the Clock Adjust
+    // page, the caption template, both colours and the General page. The find text and the page
+    // shown stay. A clock without a rule (all zero, never applied) shows its zone's default rule;
+    // when that fails the error box reports it and the rest is loaded all the same.
+    void Load(const engine::ClockSettings& settings);
+    // Takes the dialog's choices back into a clock on OK: the zone and its caption, the caption
+    // template, both colours and the General page; then expands the zone macros of the template.
+    // The rule is taken from the page by the clock's ApplySettings (RebuildDstInfo).
+    void Store(engine::ClockSettings& settings) const;
 
-    QListWidget* TimeZoneListBox = nullptr;
-    QLabel* Label1 = nullptr;
-    QLineEdit* FindEdit = nullptr;
-    QPushButton* FindNextButton = nullptr;
-    QLabel* Label2 = nullptr;
-    QLineEdit* CaptionEdit = nullptr;
-    TWin95ColorButton* ForeWin95ColorButton = nullptr;
-    TWin95ColorButton* BackWin95ColorButton = nullptr;
-
-    QCheckBox* DSTCheckBox = nullptr;
-    QGroupBox* DSTStartGroupBox = nullptr;
-    QRadioButton* Start1RadioButton = nullptr;
-    QComboBox* Start1ComboBox = nullptr;
-    QLabel* Label3 = nullptr;
-    QComboBox* Start2ComboBox = nullptr;
-    QLabel* Label4 = nullptr;
-    QComboBox* Start3ComboBox = nullptr;
-    QRadioButton* Start2RadioButton = nullptr;
-    QComboBox* Start4ComboBox = nullptr;
-    QComboBox* Start5ComboBox = nullptr;
-    QLabel* Label5 = nullptr;
-    QComboBox* Start6ComboBox = nullptr;
-    QGroupBox* DSTEndGroupBox = nullptr;
-    QRadioButton* RadioButton1 = nullptr;
-    QComboBox* ComboBox1 = nullptr;
-    QLabel* Label6 = nullptr;
-    QComboBox* ComboBox2 = nullptr;
-    QLabel* Label7 = nullptr;
-    QComboBox* ComboBox3 = nullptr;
-    QRadioButton* RadioButton2 = nullptr;
-    QComboBox* ComboBox4 = nullptr;
-    QComboBox* ComboBox5 = nullptr;
-    QLabel* Label8 = nullptr;
-    QComboBox* ComboBox6 = nullptr;
-
-    QGroupBox* GeneralGroupBox = nullptr;
-    QCheckBox* Hour24CheckBox = nullptr;
-    QCheckBox* ShowSecondsCheckBox = nullptr;
+    // The first clock's dialog runs without Cancel (the button and Escape).
+    void SetCancelEnabled(bool enabled);
+    // The hint of the caption template's edit: the help text of the macros.
+    void SetCaptionHint(const QString& hint);
 
     // Zone list selection from code; runs no handler. An index outside 0..130 (or -1) clears it.
     void SelectZone(std::int32_t index);
@@ -124,7 +84,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void BindControls();
+    // One pair per page that loads or stores a clock's settings.
+    void LoadClockAdjustPage(const engine::ClockSettings& settings);
+    void StoreClockAdjustPage(engine::ClockSettings& settings) const;
     void FillLists();
     void ConnectHandlers();
     void OnZoneSelectionChanged();

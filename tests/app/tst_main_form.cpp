@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../config/config_form_controls.h"
 #include "app/application.h"
 #include "app/main_form.h"
 #include "app/win_tray.h"
@@ -26,6 +27,7 @@
 #include "platform/metrics.h"
 
 using namespace velmora;
+using velmora::test::Controls;
 
 namespace {
 
@@ -182,9 +184,9 @@ static void AcceptDialogWhenShown(bool& cancelWasDisabled, int& zoneShown) {
         auto* dialog = qobject_cast<TConfigForm*>(QApplication::activeModalWidget());
         if (!dialog)
             return;
-        cancelWasDisabled = !dialog->CancelButton->isEnabled();
+        cancelWasDisabled = !Controls(*dialog).CancelButton->isEnabled();
         zoneShown = dialog->SelectedZone();
-        QTest::mouseClick(dialog->OKButton, Qt::LeftButton);
+        QTest::mouseClick(Controls(*dialog).OKButton, Qt::LeftButton);
         poll->deleteLater();
     });
     poll->start(20);
@@ -198,7 +200,7 @@ void TstMainForm::firstStartMakesOneClockAndSavesNothingUntilExit() {
 
     QVERIFY(cancelWasDisabled);
     QCOMPARE(zoneShown, 85);
-    QVERIFY(Forms->ConfigForm->CancelButton->isEnabled()); // enabled again afterwards
+    QVERIFY(Controls(*Forms->ConfigForm).CancelButton->isEnabled()); // enabled again afterwards
     TMainForm& owner = *Forms->MainForm;
     QCOMPARE(owner.ClockCount(), 1);
     TClockForm* clock = owner.ClockList().front();
@@ -274,8 +276,8 @@ void TstMainForm::trayClickDoesNothingWhileTheDialogIsOpen() {
     bool itemDisabled = false;
     QTimer::singleShot(0, this, [&] {
         Tray->Send(TrayMouseMessage::LeftUp);
-        clickChangedNothing = owner.ShowHideItem->text() == QStringLiteral("Hide") &&
-                              owner.ClockList().front()->isVisible();
+        clickChangedNothing =
+            owner.ShowHideItem->text() == QStringLiteral("Hide") && owner.ClockList().front()->isVisible();
         owner.PopupMenuPopup(owner.PopupMenu);
         itemDisabled = !owner.ShowHideItem->isEnabled() && owner.ExitItem->isEnabled();
         Forms->ConfigForm->reject();
@@ -345,7 +347,8 @@ void TstMainForm::migratedSettingsLoad() {
 }
 
 void TstMainForm::corruptFileEndsTheStartUpAndStaysUntouched() {
-    const QByteArray corrupt = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Orvanti\\Velmora\\2.4]\n\"Number of Clocks\"=dwrd:1\n";
+    const QByteArray corrupt =
+        "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Orvanti\\Velmora\\2.4]\n\"Number of Clocks\"=dwrd:1\n";
     WriteSettings(corrupt);
     std::string message;
     try {
@@ -417,7 +420,7 @@ void TstMainForm::windowManagerCloseEndsTheProgramWithEveryClockSaved() {
 void TstMainForm::macroHelpIsTheCaptionFieldsHint() {
     WriteSettings(QByteArray(TwoClocks).replace("%1", "0"));
     Start();
-    const QString hint = Forms->ConfigForm->CaptionEdit->toolTip();
+    const QString hint = Controls(*Forms->ConfigForm).CaptionEdit->toolTip();
     QCOMPARE(hint.size(), 453);
     QCOMPARE(hint.split(QStringLiteral("\r\n")).size(), 11);
     QVERIFY(hint.endsWith(QStringLiteral("(for example, Mon)")));

@@ -16,6 +16,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "../config/config_form_controls.h"
 #include "clock/bevel.h"
 #include "clock/label3d.h"
 #include "clock/panel.h"
@@ -31,6 +32,7 @@
 #include "platform/metrics.h"
 
 using namespace velmora;
+using velmora::test::Controls;
 using velmora::test::FakeOwner;
 using velmora::test::Seams;
 using velmora::test::WhenDialogShown;
@@ -494,7 +496,7 @@ private slots:
         bool shown = false;
         WhenDialogShown(FOwner->Dialog, [&shown](TConfigForm& dialog) {
             shown = true;
-            dialog.CancelButton->click();
+            Controls(dialog).CancelButton->click();
         });
         QTest::keyClick(clock, Qt::Key_C, Qt::ControlModifier);
         QVERIFY(shown);
@@ -515,8 +517,8 @@ private slots:
     void newCopiesTheClock() {
         TClockForm* source = MakeClock(NewYork, "$CITY at home");
         // The source's own rule differs from the zone's default ...
-        FOwner->Dialog.Start1ComboBox->setCurrentIndex(1); // "Last"
-        FOwner->Dialog.Start2ComboBox->setCurrentIndex(2); // "March"
+        Controls(FOwner->Dialog).Start1ComboBox->setCurrentIndex(1); // "Last"
+        Controls(FOwner->Dialog).Start2ComboBox->setCurrentIndex(2); // "March"
         source->ApplySettings();
         engine::ClockSettings& s = source->Settings();
         s.TimeZoneCaption = "(GMT -05:00) Somewhere Else";
@@ -735,10 +737,10 @@ private slots:
         clock->SetTimeFontColor(engine::clLime);
         clock->move(100, 100);
         // The dialog holds other values before it is loaded from the clock.
-        FOwner->Dialog.Hour24CheckBox->setChecked(false);
-        FOwner->Dialog.ShowSecondsCheckBox->setChecked(true);
-        FOwner->Dialog.BackWin95ColorButton->SetColor(engine::clWhite);
-        FOwner->Dialog.ForeWin95ColorButton->SetColor(engine::clBlack);
+        Controls(FOwner->Dialog).Hour24CheckBox->setChecked(false);
+        Controls(FOwner->Dialog).ShowSecondsCheckBox->setChecked(true);
+        Controls(FOwner->Dialog).BackWin95ColorButton->SetColor(engine::clWhite);
+        Controls(FOwner->Dialog).ForeWin95ColorButton->SetColor(engine::clBlack);
         QColor stripWhileOpen;
         std::int32_t zoneShown = -1;
         QString captionShown;
@@ -750,20 +752,20 @@ private slots:
         WhenDialogShown(FOwner->Dialog, [&](TConfigForm& dialog) {
             stripWhileOpen = Scheme(clock->WindowPanel->Color());
             zoneShown = dialog.SelectedZone();
-            captionShown = dialog.CaptionEdit->text();
-            dstShown = dialog.DSTCheckBox->isChecked();
-            hour24Shown = dialog.Hour24CheckBox->isChecked();
-            secondsShown = dialog.ShowSecondsCheckBox->isChecked();
-            backShown = dialog.BackWin95ColorButton->Color();
-            foreShown = dialog.ForeWin95ColorButton->Color();
+            captionShown = Controls(dialog).CaptionEdit->text();
+            dstShown = Controls(dialog).DSTCheckBox->isChecked();
+            hour24Shown = Controls(dialog).Hour24CheckBox->isChecked();
+            secondsShown = Controls(dialog).ShowSecondsCheckBox->isChecked();
+            backShown = Controls(dialog).BackWin95ColorButton->Color();
+            foreShown = Controls(dialog).ForeWin95ColorButton->Color();
             dialog.SelectZone(London);
-            dialog.CaptionEdit->setText("$CITY ($GMT) $DAY & more");
-            dialog.BackWin95ColorButton->SetColor(engine::clRed);
-            dialog.ForeWin95ColorButton->SetColor(engine::clWhite);
-            dialog.Hour24CheckBox->setChecked(true);
-            dialog.ShowSecondsCheckBox->setChecked(true);
+            Controls(dialog).CaptionEdit->setText("$CITY ($GMT) $DAY & more");
+            Controls(dialog).BackWin95ColorButton->SetColor(engine::clRed);
+            Controls(dialog).ForeWin95ColorButton->SetColor(engine::clWhite);
+            Controls(dialog).Hour24CheckBox->setChecked(true);
+            Controls(dialog).ShowSecondsCheckBox->setChecked(true);
             dialog.SetDSTChecked(false);
-            dialog.OKButton->click();
+            Controls(dialog).OKButton->click();
         });
         clock->ConfigureClock->trigger();
         // The dialog opened with the clock's settings, the strip showing the inactive colour.
@@ -810,13 +812,13 @@ private slots:
         WhenDialogShown(FOwner->Dialog, [](TConfigForm& dialog) {
             dialog.SelectZone(London);
             dialog.TimeZoneListBoxClick();
-            dialog.CaptionEdit->setText("changed");
-            dialog.BackWin95ColorButton->SetColor(engine::clRed);
-            dialog.ForeWin95ColorButton->SetColor(engine::clLime);
-            dialog.Hour24CheckBox->setChecked(false);
-            dialog.ShowSecondsCheckBox->setChecked(true);
+            Controls(dialog).CaptionEdit->setText("changed");
+            Controls(dialog).BackWin95ColorButton->SetColor(engine::clRed);
+            Controls(dialog).ForeWin95ColorButton->SetColor(engine::clLime);
+            Controls(dialog).Hour24CheckBox->setChecked(false);
+            Controls(dialog).ShowSecondsCheckBox->setChecked(true);
             dialog.SetDSTChecked(true);
-            dialog.CancelButton->click();
+            Controls(dialog).CancelButton->click();
         });
         clock->ConfigureClockClick(clock);
         QVERIFY(SameSettings(clock->Settings(), before));
@@ -830,9 +832,9 @@ private slots:
     void configurePageShowsTheClocksOwnRule() {
         // A clock whose own rule starts on the last Sunday of March at 02:30 ...
         TClockForm* clock = MakeClock(NewYork, "$CITY");
-        FOwner->Dialog.Start1ComboBox->setCurrentIndex(1); // "Last"
-        FOwner->Dialog.Start2ComboBox->setCurrentIndex(2); // "March"
-        FOwner->Dialog.Start3ComboBox->setCurrentIndex(5); // "02:30 am"
+        Controls(FOwner->Dialog).Start1ComboBox->setCurrentIndex(1); // "Last"
+        Controls(FOwner->Dialog).Start2ComboBox->setCurrentIndex(2); // "March"
+        Controls(FOwner->Dialog).Start3ComboBox->setCurrentIndex(5); // "02:30 am"
         clock->ApplySettings();
         const engine::DstInfo own = clock->Settings().DstInfo;
         QVERIFY(own != engine::DefaultDst(NewYork));
@@ -842,7 +844,7 @@ private slots:
         engine::DstInfo shown{};
         WhenDialogShown(FOwner->Dialog, [&shown](TConfigForm& dialog) {
             shown = dialog.RebuildDstInfo(NewYork);
-            dialog.CancelButton->click();
+            Controls(dialog).CancelButton->click();
         });
         clock->ConfigureClockClick(clock);
         QCOMPARE(shown, own);
@@ -854,8 +856,8 @@ private slots:
         FOwner->Dialog.TimeZoneListBoxClick();
         bool checked = true;
         WhenDialogShown(FOwner->Dialog, [&checked](TConfigForm& dialog) {
-            checked = dialog.DSTCheckBox->isChecked();
-            dialog.CancelButton->click();
+            checked = Controls(dialog).DSTCheckBox->isChecked();
+            Controls(dialog).CancelButton->click();
         });
         clock->ConfigureClockClick(clock);
         QVERIFY(!checked);
@@ -869,7 +871,7 @@ private slots:
         engine::DstInfo shown{};
         WhenDialogShown(FOwner->Dialog, [&shown](TConfigForm& dialog) {
             shown = dialog.RebuildDstInfo(NewYork);
-            dialog.CancelButton->click();
+            Controls(dialog).CancelButton->click();
         });
         clock->ConfigureClockClick(clock);
         QCOMPARE(shown, engine::DefaultDst(NewYork));
@@ -882,7 +884,7 @@ private slots:
         bool shown = false;
         WhenDialogShown(FOwner->Dialog, [&shown](TConfigForm& dialog) {
             shown = true;
-            dialog.CancelButton->click();
+            Controls(dialog).CancelButton->click();
         });
         clock->ConfigureClockClick(clock);
         QVERIFY(shown);
@@ -895,7 +897,7 @@ private slots:
         TClockForm* clock = MakeClock(NewYork, "$CITY");
         WhenDialogShown(FOwner->Dialog, [](TConfigForm& dialog) {
             dialog.SelectZone(-1); // no zone selected
-            dialog.OKButton->click();
+            Controls(dialog).OKButton->click();
         });
         clock->ConfigureClockClick(clock);
         QCOMPARE(FSeams->Boxes.size(), std::size_t{1});
@@ -934,16 +936,16 @@ private slots:
         std::int32_t zoneShown = -1;
         QString captionShown;
         WhenDialogShown(FOwner->Dialog, [&](TConfigForm& dialog) {
-            cancelEnabled = dialog.CancelButton->isEnabled();
+            cancelEnabled = Controls(dialog).CancelButton->isEnabled();
             zoneShown = dialog.SelectedZone();
-            captionShown = dialog.CaptionEdit->text();
-            dialog.OKButton->click();
+            captionShown = Controls(dialog).CaptionEdit->text();
+            Controls(dialog).OKButton->click();
         });
         clock->InitNewClock();
         QVERIFY(!cancelEnabled);
         QCOMPARE(zoneShown, Bombay);
         QCOMPARE(captionShown, QStringLiteral("$DATE, ($GMT) $CITY"));
-        QVERIFY(FOwner->Dialog.CancelButton->isEnabled());
+        QVERIFY(Controls(FOwner->Dialog).CancelButton->isEnabled());
         const engine::ClockSettings& s = clock->Settings();
         QCOMPARE(s.TimeZone, Bombay);
         QCOMPARE(s.TimeZoneCaption, std::string("(GMT +05:30) Bombay"));
@@ -959,7 +961,7 @@ private slots:
         const int fullHeight = clock->height();
         WhenDialogShown(FOwner->Dialog, [](TConfigForm& dialog) { dialog.close(); });
         clock->InitNewClock();
-        QVERIFY(FOwner->Dialog.CancelButton->isEnabled());
+        QVERIFY(Controls(FOwner->Dialog).CancelButton->isEnabled());
         const engine::ClockSettings& s = clock->Settings();
         QCOMPARE(s.TimeZone, Bombay);
         QCOMPARE(s.CaptionString, std::string("$DATE, ($GMT) $CITY"));

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "config/config_form.h"
+#include "config_form_controls.h"
 #include "engine/dst.h"
 #include "platform/errors.h"
 
@@ -22,6 +23,7 @@ using velmora::TConfigForm;
 using velmora::engine::DefaultDst;
 using velmora::engine::DstInfo;
 using velmora::engine::DstRule;
+using velmora::test::Controls;
 
 namespace {
 
@@ -47,17 +49,17 @@ struct Group {
 };
 
 Group StartOf(const TConfigForm& f) {
-    return {f.Start1RadioButton,
-            {f.Start1ComboBox, f.Start2ComboBox, f.Start3ComboBox},
-            f.Start2RadioButton,
-            {f.Start4ComboBox, f.Start5ComboBox, f.Start6ComboBox}};
+    return {Controls(f).Start1RadioButton,
+            {Controls(f).Start1ComboBox, Controls(f).Start2ComboBox, Controls(f).Start3ComboBox},
+            Controls(f).Start2RadioButton,
+            {Controls(f).Start4ComboBox, Controls(f).Start5ComboBox, Controls(f).Start6ComboBox}};
 }
 
 Group EndOf(const TConfigForm& f) {
-    return {f.RadioButton1,
-            {f.ComboBox1, f.ComboBox2, f.ComboBox3},
-            f.RadioButton2,
-            {f.ComboBox4, f.ComboBox5, f.ComboBox6}};
+    return {Controls(f).RadioButton1,
+            {Controls(f).ComboBox1, Controls(f).ComboBox2, Controls(f).ComboBox3},
+            Controls(f).RadioButton2,
+            {Controls(f).ComboBox4, Controls(f).ComboBox5, Controls(f).ComboBox6}};
 }
 
 Mode ModeOf(const Group& g) {
@@ -71,16 +73,19 @@ QStringList Texts(QComboBox* const (&row)[3]) {
 }
 
 std::vector<QWidget*> RuleControls(const TConfigForm& f) {
-    return {f.DSTStartGroupBox, f.Start1RadioButton, f.Start2RadioButton, f.Start1ComboBox, f.Start2ComboBox,
-            f.Start3ComboBox,   f.Start4ComboBox,    f.Start5ComboBox,    f.Start6ComboBox, f.DSTEndGroupBox,
-            f.RadioButton1,     f.RadioButton2,      f.ComboBox1,         f.ComboBox2,      f.ComboBox3,
-            f.ComboBox4,        f.ComboBox5,         f.ComboBox6};
+    return {Controls(f).DSTStartGroupBox, Controls(f).Start1RadioButton, Controls(f).Start2RadioButton,
+            Controls(f).Start1ComboBox,   Controls(f).Start2ComboBox,    Controls(f).Start3ComboBox,
+            Controls(f).Start4ComboBox,   Controls(f).Start5ComboBox,    Controls(f).Start6ComboBox,
+            Controls(f).DSTEndGroupBox,   Controls(f).RadioButton1,      Controls(f).RadioButton2,
+            Controls(f).ComboBox1,        Controls(f).ComboBox2,         Controls(f).ComboBox3,
+            Controls(f).ComboBox4,        Controls(f).ComboBox5,         Controls(f).ComboBox6};
 }
 
 // Everything the page holds, as one readable line.
 QString PageState(const TConfigForm& f) {
-    QString state = QStringLiteral("dst=%1 radios=").arg(f.DSTCheckBox->isChecked());
-    for (QRadioButton* r : {f.Start1RadioButton, f.Start2RadioButton, f.RadioButton1, f.RadioButton2})
+    QString state = QStringLiteral("dst=%1 radios=").arg(Controls(f).DSTCheckBox->isChecked());
+    for (QRadioButton* r : {Controls(f).Start1RadioButton, Controls(f).Start2RadioButton, Controls(f).RadioButton1,
+                            Controls(f).RadioButton2})
         state += QString::number(r->isChecked());
     state += QStringLiteral(" items=");
     for (const Group& g : {StartOf(f), EndOf(f)})
@@ -119,12 +124,12 @@ private:
 
     // A mouse click on a zone list entry, as the user makes it.
     void ClickZone(int zone) {
-        QListWidget* list = Form->TimeZoneListBox;
-        Form->ClockPageControl->setCurrentWidget(Form->TimeZoneTabSheet);
+        QListWidget* list = Controls(*Form).TimeZoneListBox;
+        Controls(*Form).ClockPageControl->setCurrentWidget(Controls(*Form).TimeZoneTabSheet);
         list->scrollToItem(list->item(zone));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(zone)).center());
         QCOMPARE(Form->SelectedZone(), zone);
-        Form->ClockPageControl->setCurrentWidget(Form->ClockAdjustTabSheet);
+        Controls(*Form).ClockPageControl->setCurrentWidget(Controls(*Form).ClockAdjustTabSheet);
     }
 
     // Without a mode the group's lists keep what they held before.
@@ -153,9 +158,9 @@ private slots:
     }
 
     void initialState() {
-        QCOMPARE(Form->DSTCheckBox->text(), QStringLiteral("Daylight Savings Time"));
-        QCOMPARE(Form->DSTStartGroupBox->title(), QStringLiteral("Start Time"));
-        QCOMPARE(Form->DSTEndGroupBox->title(), QStringLiteral("End Time"));
+        QCOMPARE(Controls(*Form).DSTCheckBox->text(), QStringLiteral("Daylight Savings Time"));
+        QCOMPARE(Controls(*Form).DSTStartGroupBox->title(), QStringLiteral("Start Time"));
+        QCOMPARE(Controls(*Form).DSTEndGroupBox->title(), QStringLiteral("End Time"));
         QCOMPARE(PageState(*Form),
                  QStringLiteral("dst=0 radios=1010 items=0,2,0,1,2,0,0,2,0,1,2,0, enabled=000000000000000000"));
         for (const Group& g : {StartOf(*Form), EndOf(*Form)}) {
@@ -235,7 +240,7 @@ private slots:
         const QStringList startBefore = Texts(start.FirstRow) + Texts(start.DayRow);
         const QStringList endBefore = Texts(end.FirstRow) + Texts(end.DayRow);
         ClickZone(zone);
-        QVERIFY(Form->DSTCheckBox->isChecked());
+        QVERIFY(Controls(*Form).DSTCheckBox->isChecked());
         for (QWidget* w : RuleControls(*Form))
             QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
         CheckGroup(start, startMode, startTexts, startBefore);
@@ -245,11 +250,11 @@ private slots:
     void zoneWithoutDstKeepsThePage() {
         Show();
         ClickZone(NewYork);
-        QTest::mouseClick(Form->Start2RadioButton, Qt::LeftButton, {}, QPoint(8, 8));
-        QTest::keyClick(Form->ComboBox6, Qt::Key_Down);
+        QTest::mouseClick(Controls(*Form).Start2RadioButton, Qt::LeftButton, {}, QPoint(8, 8));
+        QTest::keyClick(Controls(*Form).ComboBox6, Qt::Key_Down);
         const QString edited = PageState(*Form);
         ClickZone(Bombay);
-        QVERIFY(!Form->DSTCheckBox->isChecked());
+        QVERIFY(!Controls(*Form).DSTCheckBox->isChecked());
         for (QWidget* w : RuleControls(*Form))
             QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
         QCOMPARE(PageState(*Form).section(QLatin1Char(' '), 1, 2), edited.section(QLatin1Char(' '), 1, 2));
@@ -259,8 +264,8 @@ private slots:
         Show();
         ClickZone(NewYork);
         const QString loaded = PageState(*Form);
-        QTest::keyClick(Form->Start3ComboBox, Qt::Key_Down);
-        QTest::mouseClick(Form->RadioButton2, Qt::LeftButton, {}, QPoint(8, 8));
+        QTest::keyClick(Controls(*Form).Start3ComboBox, Qt::Key_Down);
+        QTest::mouseClick(Controls(*Form).RadioButton2, Qt::LeftButton, {}, QPoint(8, 8));
         QVERIFY(PageState(*Form) != loaded);
         ClickZone(NewYork);
         QCOMPARE(PageState(*Form), loaded);
@@ -269,27 +274,27 @@ private slots:
     void arrowKeysLoadEachZone() {
         Show();
         ClickZone(Lisbon);
-        Form->ClockPageControl->setCurrentWidget(Form->TimeZoneTabSheet);
-        Form->TimeZoneListBox->setFocus();
+        Controls(*Form).ClockPageControl->setCurrentWidget(Controls(*Form).TimeZoneTabSheet);
+        Controls(*Form).TimeZoneListBox->setFocus();
         QCOMPARE(Texts(StartOf(*Form).FirstRow), QStringList({"Last", "March", "01:00 am"}));
 
-        QTest::keyClick(Form->TimeZoneListBox, Qt::Key_Down);
+        QTest::keyClick(Controls(*Form).TimeZoneListBox, Qt::Key_Down);
         QCOMPARE(Form->SelectedZone(), London);
         QCOMPARE(Texts(StartOf(*Form).FirstRow), QStringList({"Last", "April", "01:00 am"}));
 
-        QTest::keyClick(Form->TimeZoneListBox, Qt::Key_Down);
+        QTest::keyClick(Controls(*Form).TimeZoneListBox, Qt::Key_Down);
         QCOMPARE(Form->SelectedZone(), Monrovia);
-        QVERIFY(!Form->DSTCheckBox->isChecked());
+        QVERIFY(!Controls(*Form).DSTCheckBox->isChecked());
         QCOMPARE(Texts(StartOf(*Form).FirstRow), QStringList({"Last", "April", "01:00 am"}));
 
-        QTest::keyClick(Form->TimeZoneListBox, Qt::Key_Down);
+        QTest::keyClick(Controls(*Form).TimeZoneListBox, Qt::Key_Down);
         QCOMPARE(Form->SelectedZone(), Amsterdam);
-        QVERIFY(Form->DSTCheckBox->isChecked());
+        QVERIFY(Controls(*Form).DSTCheckBox->isChecked());
         QCOMPARE(Texts(StartOf(*Form).FirstRow), QStringList({"Last", "March", "02:00 am"}));
 
-        QTest::keyClick(Form->TimeZoneListBox, Qt::Key_Up);
+        QTest::keyClick(Controls(*Form).TimeZoneListBox, Qt::Key_Up);
         QCOMPARE(Form->SelectedZone(), Monrovia);
-        QVERIFY(!Form->DSTCheckBox->isChecked());
+        QVERIFY(!Controls(*Form).DSTCheckBox->isChecked());
     }
 
     void loadingWithoutSelectionFails() {
@@ -327,10 +332,10 @@ private slots:
         const auto h = static_cast<std::uint8_t>(hour);
         const auto m = static_cast<std::uint8_t>(minute);
         Form->LoadRule(Rule({1, 0, -2, 0, 6, h, m}, {60, 0, 3, 0, 7, h, m}));
-        QCOMPARE(Form->Start3ComboBox->currentIndex(), item);
-        QCOMPARE(Form->Start3ComboBox->currentText(), text);
-        QCOMPARE(Form->ComboBox6->currentIndex(), item);
-        QCOMPARE(Form->ComboBox6->currentText(), text);
+        QCOMPARE(Controls(*Form).Start3ComboBox->currentIndex(), item);
+        QCOMPARE(Controls(*Form).Start3ComboBox->currentText(), text);
+        QCOMPARE(Controls(*Form).ComboBox6->currentIndex(), item);
+        QCOMPARE(Controls(*Form).ComboBox6->currentText(), text);
         const DstInfo rebuilt = Form->RebuildDstInfo(NewYork);
         QCOMPARE(int(rebuilt.Start.Hour), item / 2);
         QCOMPARE(int(rebuilt.Start.Minute), item % 2 * 30);
@@ -345,62 +350,62 @@ private slots:
         const Group end = EndOf(*Form);
         QCOMPARE(ModeOf(start), DayOfMonth);
 
-        QTest::keyClick(Form->Start1ComboBox, Qt::Key_Down);
-        QCOMPARE(Form->Start1ComboBox->currentText(), QStringLiteral("Last"));
+        QTest::keyClick(Controls(*Form).Start1ComboBox, Qt::Key_Down);
+        QCOMPARE(Controls(*Form).Start1ComboBox->currentText(), QStringLiteral("Last"));
         QCOMPARE(ModeOf(start), FirstLast);
 
-        QTest::keyClick(Form->Start5ComboBox, Qt::Key_Up);
-        QCOMPARE(Form->Start5ComboBox->currentText(), QStringLiteral("February"));
+        QTest::keyClick(Controls(*Form).Start5ComboBox, Qt::Key_Up);
+        QCOMPARE(Controls(*Form).Start5ComboBox->currentText(), QStringLiteral("February"));
         QCOMPARE(ModeOf(start), DayOfMonth);
 
-        for (QComboBox* c : {Form->Start2ComboBox, Form->Start3ComboBox}) {
-            Form->Start2RadioButton->setChecked(true);
+        for (QComboBox* c : {Controls(*Form).Start2ComboBox, Controls(*Form).Start3ComboBox}) {
+            Controls(*Form).Start2RadioButton->setChecked(true);
             QTest::keyClick(c, Qt::Key_Down);
             QVERIFY2(ModeOf(start) == FirstLast, qPrintable(c->objectName()));
         }
-        for (QComboBox* c : {Form->Start4ComboBox, Form->Start6ComboBox}) {
-            Form->Start1RadioButton->setChecked(true);
+        for (QComboBox* c : {Controls(*Form).Start4ComboBox, Controls(*Form).Start6ComboBox}) {
+            Controls(*Form).Start1RadioButton->setChecked(true);
             QTest::keyClick(c, Qt::Key_Down);
             QVERIFY2(ModeOf(start) == DayOfMonth, qPrintable(c->objectName()));
         }
 
         // The end group's lists have no such handler; only its radio buttons switch it.
-        for (QComboBox* c : {Form->ComboBox1, Form->ComboBox2, Form->ComboBox3}) {
+        for (QComboBox* c : {Controls(*Form).ComboBox1, Controls(*Form).ComboBox2, Controls(*Form).ComboBox3}) {
             QTest::keyClick(c, Qt::Key_Down);
             QVERIFY2(ModeOf(end) == DayOfMonth, qPrintable(c->objectName()));
         }
-        QTest::mouseClick(Form->RadioButton1, Qt::LeftButton, {}, QPoint(8, 8));
+        QTest::mouseClick(Controls(*Form).RadioButton1, Qt::LeftButton, {}, QPoint(8, 8));
         QCOMPARE(ModeOf(end), FirstLast);
-        for (QComboBox* c : {Form->ComboBox4, Form->ComboBox5, Form->ComboBox6}) {
+        for (QComboBox* c : {Controls(*Form).ComboBox4, Controls(*Form).ComboBox5, Controls(*Form).ComboBox6}) {
             QTest::keyClick(c, Qt::Key_Down);
             QVERIFY2(ModeOf(end) == FirstLast, qPrintable(c->objectName()));
         }
-        QTest::mouseClick(Form->Start1RadioButton, Qt::LeftButton, {}, QPoint(8, 8));
+        QTest::mouseClick(Controls(*Form).Start1RadioButton, Qt::LeftButton, {}, QPoint(8, 8));
         QCOMPARE(ModeOf(start), FirstLast);
-        QTest::mouseClick(Form->Start2RadioButton, Qt::LeftButton, {}, QPoint(8, 8));
+        QTest::mouseClick(Controls(*Form).Start2RadioButton, Qt::LeftButton, {}, QPoint(8, 8));
         QCOMPARE(ModeOf(start), DayOfMonth);
     }
 
     void selectionsFromCodeDoNotSwitchTheMode() {
         Form->SetDSTChecked(true);
         QCOMPARE(ModeOf(StartOf(*Form)), FirstLast);
-        Form->Start4ComboBox->setCurrentIndex(10);
-        Form->Start5ComboBox->setCurrentIndex(5);
+        Controls(*Form).Start4ComboBox->setCurrentIndex(10);
+        Controls(*Form).Start5ComboBox->setCurrentIndex(5);
         QCOMPARE(ModeOf(StartOf(*Form)), FirstLast);
         Form->LoadRule(DefaultDst(Israel));
-        Form->Start1ComboBox->setCurrentIndex(1);
+        Controls(*Form).Start1ComboBox->setCurrentIndex(1);
         QCOMPARE(ModeOf(StartOf(*Form)), DayOfMonth);
     }
 
     void enabling() {
         Show();
-        Form->ClockPageControl->setCurrentWidget(Form->ClockAdjustTabSheet);
-        const QList<QLabel*> labels = {Form->Label3, Form->Label4, Form->Label5,
-                                       Form->Label6, Form->Label7, Form->Label8};
+        Controls(*Form).ClockPageControl->setCurrentWidget(Controls(*Form).ClockAdjustTabSheet);
+        const QList<QLabel*> labels = {Controls(*Form).Label3, Controls(*Form).Label4, Controls(*Form).Label5,
+                                       Controls(*Form).Label6, Controls(*Form).Label7, Controls(*Form).Label8};
         const QString initial = PageState(*Form);
 
-        QTest::mouseClick(Form->DSTCheckBox, Qt::LeftButton, {}, QPoint(6, 8));
-        QVERIFY(Form->DSTCheckBox->isChecked());
+        QTest::mouseClick(Controls(*Form).DSTCheckBox, Qt::LeftButton, {}, QPoint(6, 8));
+        QVERIFY(Controls(*Form).DSTCheckBox->isChecked());
         for (QWidget* w : RuleControls(*Form))
             QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
         const QString enabled = PageState(*Form);
@@ -408,8 +413,8 @@ private slots:
         QList<QImage> enabledLook;
         for (QLabel* label : labels)
             enabledLook.append(label->grab().toImage());
-        QTest::mouseClick(Form->DSTCheckBox, Qt::LeftButton, {}, QPoint(6, 8));
-        QVERIFY(!Form->DSTCheckBox->isChecked());
+        QTest::mouseClick(Controls(*Form).DSTCheckBox, Qt::LeftButton, {}, QPoint(6, 8));
+        QVERIFY(!Controls(*Form).DSTCheckBox->isChecked());
         for (QWidget* w : RuleControls(*Form))
             QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
         QCOMPARE(PageState(*Form), initial);
@@ -417,26 +422,26 @@ private slots:
         for (int i = 0; i < labels.size(); ++i)
             QVERIFY2(labels[i]->grab().toImage() == enabledLook[i], qPrintable(labels[i]->objectName()));
 
-        QTest::keyClick(Form->DSTCheckBox, Qt::Key_Space);
+        QTest::keyClick(Controls(*Form).DSTCheckBox, Qt::Key_Space);
         QCOMPARE(PageState(*Form), enabled);
         for (QLabel* label : labels)
             QVERIFY2(!label->testAttribute(Qt::WA_Disabled), qPrintable(label->objectName()));
 
         // Setting the state the box already has runs nothing.
-        Form->ComboBox3->setEnabled(false);
+        Controls(*Form).ComboBox3->setEnabled(false);
         Form->SetDSTChecked(true);
-        QVERIFY(!Form->ComboBox3->isEnabled());
+        QVERIFY(!Controls(*Form).ComboBox3->isEnabled());
         Form->SetDSTChecked(false);
         Form->SetDSTChecked(true);
-        QVERIFY(Form->ComboBox3->isEnabled());
+        QVERIFY(Controls(*Form).ComboBox3->isEnabled());
     }
 
     void rebuildLastMarchHalfPastTwo() {
         Show();
         ClickZone(NewYork);
-        QTest::keyClick(Form->Start1ComboBox, Qt::Key_Down); // "Last"
-        QTest::keyClick(Form->Start2ComboBox, Qt::Key_Up);   // "March"
-        QTest::keyClick(Form->Start3ComboBox, Qt::Key_Down); // "02:30 am"
+        QTest::keyClick(Controls(*Form).Start1ComboBox, Qt::Key_Down); // "Last"
+        QTest::keyClick(Controls(*Form).Start2ComboBox, Qt::Key_Up);   // "March"
+        QTest::keyClick(Controls(*Form).Start3ComboBox, Qt::Key_Down); // "02:30 am"
         QCOMPARE(Texts(StartOf(*Form).FirstRow), QStringList({"Last", "March", "02:30 am"}));
         const DstInfo rule = Form->RebuildDstInfo(NewYork);
         QCOMPARE(Hex(rule), QStringLiteral("01 00 FE FF 00 03 02 1E 3C 00 FE FF 00 0A 02 00"));
@@ -446,9 +451,9 @@ private slots:
     void rebuildFixedDay() {
         Show();
         ClickZone(NewYork);
-        QTest::keyClick(Form->Start4ComboBox, Qt::Key_End); // "31"
-        QTest::keyClick(Form->Start5ComboBox, Qt::Key_Down);
-        QTest::keyClick(Form->Start6ComboBox, Qt::Key_Down);
+        QTest::keyClick(Controls(*Form).Start4ComboBox, Qt::Key_End); // "31"
+        QTest::keyClick(Controls(*Form).Start5ComboBox, Qt::Key_Down);
+        QTest::keyClick(Controls(*Form).Start6ComboBox, Qt::Key_Down);
         QCOMPARE(Texts(StartOf(*Form).DayRow), QStringList({"31", "April", "12:30 am"}));
         const DstInfo rule = Form->RebuildDstInfo(NewYork);
         QCOMPARE(int(rule.Start.Selector), 31);
@@ -467,8 +472,8 @@ private slots:
 
     void rebuildFixedDayZoneInFirstLastMode() {
         Form->LoadRule(DefaultDst(Cairo));
-        Form->Start1RadioButton->setChecked(true);
-        Form->Start2ComboBox->setCurrentIndex(3);
+        Controls(*Form).Start1RadioButton->setChecked(true);
+        Controls(*Form).Start2ComboBox->setCurrentIndex(3);
         const DstInfo rule = Form->RebuildDstInfo(Cairo);
         QCOMPARE(Hex(rule), QStringLiteral("01 00 FF FF 00 04 00 00 3C 00 01 00 00 0A 00 00"));
     }
@@ -484,7 +489,7 @@ private slots:
         QFETCH(int, zone);
         Show();
         ClickZone(zone);
-        for (QRadioButton* r : {Form->Start2RadioButton, Form->RadioButton1}) {
+        for (QRadioButton* r : {Controls(*Form).Start2RadioButton, Controls(*Form).RadioButton1}) {
             QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(8, 8));
             QVERIFY(r->isChecked());
         }
@@ -564,7 +569,7 @@ private slots:
         Form->LoadRule(DefaultDst(Israel));
         const QString before = PageState(*Form);
         Form->LoadRule(DefaultDst(Bombay));
-        QVERIFY(!Form->DSTCheckBox->isChecked());
+        QVERIFY(!Controls(*Form).DSTCheckBox->isChecked());
         QCOMPARE(PageState(*Form).section(QLatin1Char(' '), 1, 2), before.section(QLatin1Char(' '), 1, 2));
     }
 
@@ -573,7 +578,7 @@ private slots:
         Form->LoadRule(DefaultDst(Israel));
         const DstInfo own = Rule({0, 0, -1, 0, 4, 2, 0}, {60, 0, -2, 0, 10, 2, 0});
         Form->LoadRule(own);
-        QVERIFY(!Form->DSTCheckBox->isChecked());
+        QVERIFY(!Controls(*Form).DSTCheckBox->isChecked());
         QCOMPARE(Texts(StartOf(*Form).FirstRow), QStringList({"First", "April", "02:00 am"}));
         QCOMPARE(Texts(EndOf(*Form).FirstRow), QStringList({"Last", "October", "02:00 am"}));
         QCOMPARE(Hex(Form->RebuildDstInfo(NewYork)), Hex(own));

@@ -22,11 +22,15 @@
 
 #include "config/config_form.h"
 #include "config/win95_color_button.h"
+#include "config_form_controls.h"
+#include "engine/clock_settings.h"
 #include "engine/color.h"
+#include "engine/dst.h"
 #include "platform/errors.h"
 #include "platform/metrics.h"
 
 using velmora::TConfigForm;
+using velmora::test::Controls;
 
 namespace {
 
@@ -88,40 +92,40 @@ private slots:
         QCOMPARE(Form->maximumSize(), QSize(391, 296));
         QCOMPARE(Form->font().pixelSize(), velmora::platform::FormFont().pixelSize());
 
-        QCOMPARE(Form->TimeZoneListBox->count(), 131);
-        QCOMPARE(Form->TimeZoneListBox->item(0)->text(), QStringLiteral("(GMT -12:00) Eniwetok"));
-        QCOMPARE(Form->TimeZoneListBox->item(130)->text(), QStringLiteral("(GMT +12:45) Chatham Island"));
+        QCOMPARE(Controls(*Form).TimeZoneListBox->count(), 131);
+        QCOMPARE(Controls(*Form).TimeZoneListBox->item(0)->text(), QStringLiteral("(GMT -12:00) Eniwetok"));
+        QCOMPARE(Controls(*Form).TimeZoneListBox->item(130)->text(), QStringLiteral("(GMT +12:45) Chatham Island"));
         QCOMPARE(Form->SelectedZone(), Bombay);
-        QCOMPARE(Form->TimeZoneListBox->item(Bombay)->text(), QStringLiteral("(GMT +05:30) Bombay"));
+        QCOMPARE(Controls(*Form).TimeZoneListBox->item(Bombay)->text(), QStringLiteral("(GMT +05:30) Bombay"));
 
-        QCOMPARE(Form->ClockPageControl->count(), 3);
-        QCOMPARE(Form->ClockPageControl->tabText(0), QStringLiteral("Time Zone"));
-        QCOMPARE(Form->ClockPageControl->tabText(1), QStringLiteral("Clock Adjust"));
-        QCOMPARE(Form->ClockPageControl->tabText(2), QStringLiteral("General"));
-        QCOMPARE(Form->ClockPageControl->currentWidget(), Form->TimeZoneTabSheet);
+        QCOMPARE(Controls(*Form).ClockPageControl->count(), 3);
+        QCOMPARE(Controls(*Form).ClockPageControl->tabText(0), QStringLiteral("Time Zone"));
+        QCOMPARE(Controls(*Form).ClockPageControl->tabText(1), QStringLiteral("Clock Adjust"));
+        QCOMPARE(Controls(*Form).ClockPageControl->tabText(2), QStringLiteral("General"));
+        QCOMPARE(Controls(*Form).ClockPageControl->currentWidget(), Controls(*Form).TimeZoneTabSheet);
 
-        QVERIFY(Form->OKButton->isDefault());
-        QVERIFY(Form->CancelButton->isEnabled());
-        QCOMPARE(Form->FindEdit->text(), QString());
-        QCOMPARE(Form->CaptionEdit->text(), QStringLiteral("$DATE, ($GMT) $CITY"));
-        QCOMPARE(Form->Label1->buddy(), Form->FindEdit);
-        QCOMPARE(Form->Label2->buddy(), Form->CaptionEdit);
+        QVERIFY(Controls(*Form).OKButton->isDefault());
+        QVERIFY(Controls(*Form).CancelButton->isEnabled());
+        QCOMPARE(Controls(*Form).FindEdit->text(), QString());
+        QCOMPARE(Controls(*Form).CaptionEdit->text(), QStringLiteral("$DATE, ($GMT) $CITY"));
+        QCOMPARE(Controls(*Form).Label1->buddy(), Controls(*Form).FindEdit);
+        QCOMPARE(Controls(*Form).Label2->buddy(), Controls(*Form).CaptionEdit);
 
-        QCOMPARE(Form->ForeWin95ColorButton->Color(), velmora::engine::clCaptionText);
-        QCOMPARE(Form->ForeWin95ColorButton->toolTip(), QStringLiteral("Foreground Color"));
-        QVERIFY(Form->ForeWin95ColorButton->ColorDlgOptions() ==
+        QCOMPARE(Controls(*Form).ForeWin95ColorButton->Color(), velmora::engine::clCaptionText);
+        QCOMPARE(Controls(*Form).ForeWin95ColorButton->toolTip(), QStringLiteral("Foreground Color"));
+        QVERIFY(Controls(*Form).ForeWin95ColorButton->ColorDlgOptions() ==
                 QList<velmora::TColorDialogOption>{velmora::TColorDialogOption::cdSolidColor});
-        QCOMPARE(Form->ForeWin95ColorButton->ButtonCaption(), QStringLiteral("&More..."));
-        QCOMPARE(Form->BackWin95ColorButton->Color(), velmora::engine::cl3DDkShadow);
-        QCOMPARE(Form->BackWin95ColorButton->toolTip(), QStringLiteral("Background Color"));
-        QVERIFY(Form->BackWin95ColorButton->ColorDlgOptions().isEmpty());
-        QCOMPARE(Form->BackWin95ColorButton->ButtonCaption(), QStringLiteral("&More..."));
+        QCOMPARE(Controls(*Form).ForeWin95ColorButton->ButtonCaption(), QStringLiteral("&More..."));
+        QCOMPARE(Controls(*Form).BackWin95ColorButton->Color(), velmora::engine::cl3DDkShadow);
+        QCOMPARE(Controls(*Form).BackWin95ColorButton->toolTip(), QStringLiteral("Background Color"));
+        QVERIFY(Controls(*Form).BackWin95ColorButton->ColorDlgOptions().isEmpty());
+        QCOMPARE(Controls(*Form).BackWin95ColorButton->ButtonCaption(), QStringLiteral("&More..."));
 
-        QVERIFY(!Form->Hour24CheckBox->isChecked());
-        QVERIFY(!Form->ShowSecondsCheckBox->isChecked());
-        QCOMPARE(Form->GeneralGroupBox->title(), QStringLiteral("General Settings"));
-        QCOMPARE(Form->Hour24CheckBox->text(), QStringLiteral("24 Hour Clock"));
-        QCOMPARE(Form->ShowSecondsCheckBox->text(), QStringLiteral("Show Seconds"));
+        QVERIFY(!Controls(*Form).Hour24CheckBox->isChecked());
+        QVERIFY(!Controls(*Form).ShowSecondsCheckBox->isChecked());
+        QCOMPARE(Controls(*Form).GeneralGroupBox->title(), QStringLiteral("General Settings"));
+        QCOMPARE(Controls(*Form).Hour24CheckBox->text(), QStringLiteral("24 Hour Clock"));
+        QCOMPARE(Controls(*Form).ShowSecondsCheckBox->text(), QStringLiteral("Show Seconds"));
     }
 
     void layout_data() {
@@ -218,47 +222,47 @@ private slots:
         }
         for (QCheckBox* box : Form->findChildren<QCheckBox*>())
             QVERIFY2(box->sizeHint().width() <= box->width(), qPrintable(box->objectName()));
-        QCOMPARE(Form->Start1ComboBox->font().family(), Form->font().family());
-        QCOMPARE(Form->Start3ComboBox->font().pixelSize(), Form->font().pixelSize());
+        QCOMPARE(Controls(*Form).Start1ComboBox->font().family(), Form->font().family());
+        QCOMPARE(Controls(*Form).Start3ComboBox->font().pixelSize(), Form->font().pixelSize());
     }
 
     void tabOrder() {
-        const QList<QWidget*> expected = {Form->ClockPageControl,
-                                          Form->TimeZoneListBox,
-                                          Form->FindEdit,
-                                          Form->FindNextButton,
-                                          Form->CaptionEdit,
-                                          Form->ForeWin95ColorButton,
-                                          Form->BackWin95ColorButton,
-                                          Form->DSTCheckBox,
-                                          Form->Start1RadioButton,
-                                          Form->Start1ComboBox,
-                                          Form->Start2ComboBox,
-                                          Form->Start3ComboBox,
-                                          Form->Start2RadioButton,
-                                          Form->Start4ComboBox,
-                                          Form->Start5ComboBox,
-                                          Form->Start6ComboBox,
-                                          Form->RadioButton1,
-                                          Form->ComboBox1,
-                                          Form->ComboBox2,
-                                          Form->ComboBox3,
-                                          Form->RadioButton2,
-                                          Form->ComboBox4,
-                                          Form->ComboBox5,
-                                          Form->ComboBox6,
-                                          Form->Hour24CheckBox,
-                                          Form->ShowSecondsCheckBox,
-                                          Form->OKButton,
-                                          Form->CancelButton};
+        const QList<QWidget*> expected = {Controls(*Form).ClockPageControl,
+                                          Controls(*Form).TimeZoneListBox,
+                                          Controls(*Form).FindEdit,
+                                          Controls(*Form).FindNextButton,
+                                          Controls(*Form).CaptionEdit,
+                                          Controls(*Form).ForeWin95ColorButton,
+                                          Controls(*Form).BackWin95ColorButton,
+                                          Controls(*Form).DSTCheckBox,
+                                          Controls(*Form).Start1RadioButton,
+                                          Controls(*Form).Start1ComboBox,
+                                          Controls(*Form).Start2ComboBox,
+                                          Controls(*Form).Start3ComboBox,
+                                          Controls(*Form).Start2RadioButton,
+                                          Controls(*Form).Start4ComboBox,
+                                          Controls(*Form).Start5ComboBox,
+                                          Controls(*Form).Start6ComboBox,
+                                          Controls(*Form).RadioButton1,
+                                          Controls(*Form).ComboBox1,
+                                          Controls(*Form).ComboBox2,
+                                          Controls(*Form).ComboBox3,
+                                          Controls(*Form).RadioButton2,
+                                          Controls(*Form).ComboBox4,
+                                          Controls(*Form).ComboBox5,
+                                          Controls(*Form).ComboBox6,
+                                          Controls(*Form).Hour24CheckBox,
+                                          Controls(*Form).ShowSecondsCheckBox,
+                                          Controls(*Form).OKButton,
+                                          Controls(*Form).CancelButton};
         // One turn of the focus chain from the page control, keeping the controls of the form.
         QList<QWidget*> chain;
-        QWidget* widget = Form->ClockPageControl;
+        QWidget* widget = Controls(*Form).ClockPageControl;
         do {
             if (expected.contains(widget) && !chain.contains(widget))
                 chain << widget;
             widget = widget->nextInFocusChain();
-        } while (widget != Form->ClockPageControl);
+        } while (widget != Controls(*Form).ClockPageControl);
         QList<QString> names;
         for (QWidget* w : chain)
             names << w->objectName();
@@ -291,33 +295,33 @@ private slots:
     void find() {
         QFETCH(QString, text);
         QFETCH(int, selected);
-        Form->FindEdit->setText(text);
+        Controls(*Form).FindEdit->setText(text);
         QCOMPARE(Form->SelectedZone(), selected);
     }
 
     void findAsYouTypeAndFindNext() {
         Form->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
-        QTest::keyClicks(Form->FindEdit, QStringLiteral("s"));
+        QTest::keyClicks(Controls(*Form).FindEdit, QStringLiteral("s"));
         QCOMPARE(Form->SelectedZone(), Samoa);
-        QTest::keyClicks(Form->FindEdit, QStringLiteral("a"));
+        QTest::keyClicks(Controls(*Form).FindEdit, QStringLiteral("a"));
         QCOMPARE(Form->SelectedZone(), Samoa);
-        QTest::mouseClick(Form->FindNextButton, Qt::LeftButton);
+        QTest::mouseClick(Controls(*Form).FindNextButton, Qt::LeftButton);
         QCOMPARE(Form->SelectedZone(), SanFrancisco);
-        QCOMPARE(Form->TimeZoneListBox->currentRow(), SanFrancisco);
-        QVERIFY(Form->TimeZoneListBox->viewport()->rect().contains(
-            Form->TimeZoneListBox->visualItemRect(Form->TimeZoneListBox->item(SanFrancisco))));
+        QCOMPARE(Controls(*Form).TimeZoneListBox->currentRow(), SanFrancisco);
+        QVERIFY(Controls(*Form).TimeZoneListBox->viewport()->rect().contains(
+            Controls(*Form).TimeZoneListBox->visualItemRect(Controls(*Form).TimeZoneListBox->item(SanFrancisco))));
     }
 
     void findNextAfterLastMatchKeepsSelection() {
-        Form->FindEdit->setText(QStringLiteral("sydney"));
+        Controls(*Form).FindEdit->setText(QStringLiteral("sydney"));
         QCOMPARE(Form->SelectedZone(), Sydney);
         Form->FindNextButtonClick();
         QCOMPARE(Form->SelectedZone(), Sydney);
     }
 
     void findNextWithoutSelectionStartsAtTheTop() {
-        Form->FindEdit->setText(QStringLiteral("samoa"));
+        Controls(*Form).FindEdit->setText(QStringLiteral("samoa"));
         Form->SelectZone(-1);
         QCOMPARE(Form->SelectedZone(), -1);
         Form->FindNextButtonClick();
@@ -325,20 +329,20 @@ private slots:
     }
 
     void findDoesNotLoadTheRule() {
-        Form->FindEdit->setText(QStringLiteral("new york"));
+        Controls(*Form).FindEdit->setText(QStringLiteral("new york"));
         QCOMPARE(Form->SelectedZone(), NewYork);
         Form->FindNextButtonClick();
-        Form->FindEdit->setText(QStringLiteral("paris"));
+        Controls(*Form).FindEdit->setText(QStringLiteral("paris"));
         QCOMPARE(Form->SelectedZone(), Paris);
-        QVERIFY(!Form->DSTCheckBox->isChecked());
-        QVERIFY(!Form->DSTStartGroupBox->isEnabled());
-        QCOMPARE(Form->Start1ComboBox->currentText(), QStringLiteral("First"));
+        QVERIFY(!Controls(*Form).DSTCheckBox->isChecked());
+        QVERIFY(!Controls(*Form).DSTStartGroupBox->isEnabled());
+        QCOMPARE(Controls(*Form).Start1ComboBox->currentText(), QStringLiteral("First"));
     }
 
     void selectZoneFromCode() {
         Form->SelectZone(Paris);
         QCOMPARE(Form->SelectedZone(), Paris);
-        QVERIFY(!Form->DSTCheckBox->isChecked()); // no handler ran
+        QVERIFY(!Controls(*Form).DSTCheckBox->isChecked()); // no handler ran
         Form->SelectZone(-1);
         QCOMPARE(Form->SelectedZone(), -1);
         Form->SelectZone(131);
@@ -348,13 +352,13 @@ private slots:
     void controlClickKeepsTheSelection() {
         Form->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
-        QListWidget* list = Form->TimeZoneListBox;
+        QListWidget* list = Controls(*Form).TimeZoneListBox;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, RowCentre(list, Bombay));
         QCOMPARE(Form->SelectedZone(), Bombay);
     }
 
     void doubleClickConfirms() {
-        QListWidget* list = Form->TimeZoneListBox;
+        QListWidget* list = Controls(*Form).TimeZoneListBox;
         // Through the window, so that the press, release and double click arrive as a real pair
         // of clicks does.
         const int result = RunModal(*Form, [&] {
@@ -363,7 +367,7 @@ private slots:
         });
         QCOMPARE(result, int(QDialog::Accepted));
         QCOMPARE(Form->SelectedZone(), Paris);
-        QVERIFY(Form->DSTCheckBox->isChecked()); // the click before the double click loaded Paris
+        QVERIFY(Controls(*Form).DSTCheckBox->isChecked()); // the click before the double click loaded Paris
     }
 
     void enterConfirmsEscapeCancels_data() {
@@ -376,7 +380,7 @@ private slots:
     void enterConfirmsEscapeCancels() {
         QFETCH(int, key);
         QFETCH(int, result);
-        const int shown = RunModal(*Form, [&] { QTest::keyClick(Form->TimeZoneListBox, Qt::Key(key)); });
+        const int shown = RunModal(*Form, [&] { QTest::keyClick(Controls(*Form).TimeZoneListBox, Qt::Key(key)); });
         QCOMPARE(shown, result);
     }
 
@@ -390,18 +394,19 @@ private slots:
     void buttons() {
         QFETCH(bool, ok);
         QFETCH(int, result);
-        const int shown =
-            RunModal(*Form, [&] { QTest::mouseClick(ok ? Form->OKButton : Form->CancelButton, Qt::LeftButton); });
+        const int shown = RunModal(*Form, [&] {
+            QTest::mouseClick(ok ? Controls(*Form).OKButton : Controls(*Form).CancelButton, Qt::LeftButton);
+        });
         QCOMPARE(shown, result);
     }
 
     void cancelDisabled() {
-        Form->CancelButton->setEnabled(false);
+        Controls(*Form).CancelButton->setEnabled(false);
         bool stillOpen = false;
         const int result = RunModal(*Form, [&] {
-            QTest::keyClick(Form->TimeZoneListBox, Qt::Key_Escape);
-            QTest::keyClick(Form->CaptionEdit, Qt::Key_Escape);
-            QTest::mouseClick(Form->CancelButton, Qt::LeftButton);
+            QTest::keyClick(Controls(*Form).TimeZoneListBox, Qt::Key_Escape);
+            QTest::keyClick(Controls(*Form).CaptionEdit, Qt::Key_Escape);
+            QTest::mouseClick(Controls(*Form).CancelButton, Qt::LeftButton);
             stillOpen = Form->isVisible();
             Form->close(); // the title bar's close box
         });
@@ -412,7 +417,7 @@ private slots:
     void zoneListHasFocusWhenFirstShown() {
         Form->show();
         QVERIFY(QTest::qWaitForWindowActive(Form.get()));
-        QCOMPARE(QApplication::focusWidget(), Form->TimeZoneListBox);
+        QCOMPARE(QApplication::focusWidget(), Controls(*Form).TimeZoneListBox);
     }
 
     void pageChangeMovesFocus_data() {
@@ -428,13 +433,13 @@ private slots:
         QFETCH(QString, focused);
         Form->show();
         QVERIFY(QTest::qWaitForWindowActive(Form.get()));
-        auto* tabs = Form->ClockPageControl->findChild<QTabBar*>();
+        auto* tabs = Controls(*Form).ClockPageControl->findChild<QTabBar*>();
         if (page == 0) {
             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
-            Form->ShowSecondsCheckBox->setFocus(); // away from the page's first control
+            Controls(*Form).ShowSecondsCheckBox->setFocus(); // away from the page's first control
         }
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
-        QCOMPARE(Form->ClockPageControl->currentIndex(), page);
+        QCOMPARE(Controls(*Form).ClockPageControl->currentIndex(), page);
         QCOMPARE(QApplication::focusWidget()->objectName(), focused);
     }
 
@@ -459,14 +464,57 @@ private slots:
 
     void stateKeptBetweenShowings() {
         RunModal(*Form, [&] {
-            QTest::keyClicks(Form->FindEdit, QStringLiteral("paris"));
-            Form->ClockPageControl->setCurrentIndex(2);
+            QTest::keyClicks(Controls(*Form).FindEdit, QStringLiteral("paris"));
+            Controls(*Form).ClockPageControl->setCurrentIndex(2);
             Form->accept();
         });
         RunModal(*Form, [&] { Form->reject(); });
-        QCOMPARE(Form->FindEdit->text(), QStringLiteral("paris"));
+        QCOMPARE(Controls(*Form).FindEdit->text(), QStringLiteral("paris"));
         QCOMPARE(Form->SelectedZone(), Paris);
-        QCOMPARE(Form->ClockPageControl->currentIndex(), 2);
+        QCOMPARE(Controls(*Form).ClockPageControl->currentIndex(), 2);
+    }
+
+    // Load shows a clock on the dialog's controls; Store takes them back, with the zone's caption
+    // and the expanded template, and nothing else of the clock.
+    void loadThenStore() {
+        velmora::engine::ClockSettings clock;
+        clock.TimeZone = NewYork;
+        clock.CaptionString = "$CITY, ($GMT) \u00e9t\u00e9";
+        clock.TimeColor = velmora::engine::clRed;
+        clock.TimeFontColor = velmora::engine::clLime;
+        clock.Hour24 = true;
+        clock.ShowSeconds = false;
+        clock.DateString = "kept";
+        Controls(*Form).ShowSecondsCheckBox->setChecked(true);
+        Controls(*Form).FindEdit->setText(QStringLiteral("paris")); // selects Paris
+        Controls(*Form).ClockPageControl->setCurrentIndex(1);
+
+        Form->Load(clock);
+        QCOMPARE(Form->SelectedZone(), NewYork);
+        QCOMPARE(Controls(*Form).CaptionEdit->text(), QString::fromUtf8("$CITY, ($GMT) \u00e9t\u00e9"));
+        QCOMPARE(Controls(*Form).BackWin95ColorButton->Color(), velmora::engine::clRed);
+        QCOMPARE(Controls(*Form).ForeWin95ColorButton->Color(), velmora::engine::clLime);
+        QVERIFY(Controls(*Form).Hour24CheckBox->isChecked());
+        QVERIFY(!Controls(*Form).ShowSecondsCheckBox->isChecked());
+        QVERIFY(Controls(*Form).DSTCheckBox->isChecked()); // never applied: the zone's default rule
+        QCOMPARE(Controls(*Form).FindEdit->text(), QStringLiteral("paris"));
+        QCOMPARE(Controls(*Form).ClockPageControl->currentIndex(), 1);
+
+        velmora::engine::ClockSettings back;
+        back.DateString = "kept";
+        Form->Store(back);
+        QCOMPARE(back.TimeZone, NewYork);
+        QCOMPARE(back.TimeZoneCaption, std::string("(GMT -05:00) New York"));
+        QCOMPARE(back.CaptionString, clock.CaptionString);
+        QCOMPARE(back.CaptionString2, std::string("New York, (GMT -05:00) \u00e9t\u00e9"));
+        QCOMPARE(back.GMTString, std::string("GMT -05:00"));
+        QCOMPARE(back.CityString, std::string("New York"));
+        QCOMPARE(back.TimeColor, velmora::engine::clRed);
+        QCOMPARE(back.TimeFontColor, velmora::engine::clLime);
+        QVERIFY(back.Hour24);
+        QVERIFY(!back.ShowSeconds);
+        QCOMPARE(back.DateString, std::string("kept"));
+        QVERIFY(back.DstInfo == velmora::engine::DstInfo{}); // the clock's ApplySettings rebuilds it
     }
 };
 
