@@ -71,7 +71,8 @@ bool SameSettings(const engine::ClockSettings& a, const engine::ClockSettings& b
            a.CaptionString2 == b.CaptionString2 && a.GMTString == b.GMTString && a.DateString == b.DateString &&
            a.CityString == b.CityString && a.Hour24 == b.Hour24 && a.ShowSeconds == b.ShowSeconds &&
            a.DstInfo == b.DstInfo && a.TimeColor == b.TimeColor && a.TimeFontColor == b.TimeFontColor &&
-           a.OffsetHours == b.OffsetHours && a.OffsetMinutes == b.OffsetMinutes;
+           a.OffsetHours == b.OffsetHours && a.OffsetMinutes == b.OffsetMinutes && a.TimeZoneName == b.TimeZoneName &&
+           a.DatabaseZone == b.DatabaseZone;
 }
 
 QColor Scheme(engine::TColor color) {
@@ -827,6 +828,47 @@ private slots:
         QCOMPARE(clock->TimeLabel->Caption(), time);
         QCOMPARE(clock->InfoLabel->Caption(), info);
         QCOMPARE(clock->WindowPanel->Color(), engine::clActiveCaption);
+    }
+
+    // The time-zone database box on OK and Cancel, at 14:05 UTC on 10 March 2024: New York's
+    // database says 10:05 (daylight time since that morning), its rule of the zone list 09:05.
+    void configureDatabaseBox_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::addRow("cleared on OK: the zone's rule") << "America/New_York" << true << ""
+                                                        << "09:05 AM";
+        QTest::addRow("checked on OK: the database") << "" << true << "America/New_York"
+                                                     << "10:05 AM";
+        QTest::addRow("cleared, then Cancel") << "America/New_York" << false << "America/New_York"
+                                              << "10:05 AM";
+        QTest::addRow("checked, then Cancel") << "" << false << ""
+                                              << "09:05 AM";
+    }
+
+    void configureDatabaseBox() {
+        QFETCH(QString, name);
+        QFETCH(bool, accept);
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        TClockForm* clock = MakeClock(NewYork, "$CITY");
+        clock->Settings().TimeZoneName = name.toStdString();
+        clock->ApplySettings();
+        const engine::ClockSettings before = clock->Settings();
+        WhenDialogShown(FOwner->Dialog, [accept](TConfigForm& dialog) {
+            test::FindControl<QCheckBox>(dialog, "TimeZoneDatabaseCheckBox")->click();
+            (accept ? Controls(dialog).OKButton : Controls(dialog).CancelButton)->click();
+        });
+        clock->ConfigureClockClick(clock);
+        const engine::ClockSettings& after = clock->Settings();
+        QCOMPARE(QString::fromStdString(after.TimeZoneName), stored);
+        QCOMPARE(engine::UsesTimeZoneDatabase(after), !stored.isEmpty());
+        QCOMPARE(clock->TimeLabel->Caption(), shown);
+        if (!accept)
+            QVERIFY(SameSettings(after, before));
+        // The rule is the page's on the zone's rule, and kept unused on the database.
+        QCOMPARE(after.DstInfo, before.DstInfo);
     }
 
     void configurePageShowsTheClocksOwnRule() {
