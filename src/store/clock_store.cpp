@@ -1,10 +1,13 @@
 #include "store/clock_store.h"
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "engine/errors.h"
 #include "engine/zone_database.h"
+#include "engine/zone_list.h"
 #include "store/file_registry_backend.h"
 #include "store/migration.h"
 #include "store/registry.h"
@@ -14,14 +17,75 @@ namespace velmora::store {
 
 namespace {
 
+// The value that holds a clock's zone in the system time-zone database. Written only when the
+// clock follows the database, so that the clock keys of a set without it keep their bytes.
 constexpr std::string_view TimeZoneNameValue = "TimeZoneName";
 
-std::string UnknownZoneMessage(std::int32_t n, const engine::ClockSettings& settings) {
-    return "Clock " + std::to_string(n + 1) + " (\"" + settings.TimeZoneCaption + "\", key Clocks\\" +
-           std::to_string(n) + ") names the time zone \"" + settings.TimeZoneName +
+std::string UnknownZoneMessage(std::int32_t n, const std::string& key, const engine::ClockSettings& settings) {
+    return "Clock " + std::to_string(n) + " (\"" + settings.TimeZoneCaption + "\", key " + key +
+           ") names the time zone \"" + settings.TimeZoneName +
            "\", which the system's time-zone database does not have; the clock shows the time of its zone "
            "offset and daylight-saving rule instead";
 }
+
+// Where a load stands: the settings file, the key (with the clock's number) and the value being
+// read, so that a failure can say where it happened.
+class LoadPlace {
+public:
+    explicit LoadPlace(std::string file) : File(std::move(file)) {}
+
+    void AtKey(std::string_view key, bool exists, std::int32_t clock = -1) {
+        Key = key;
+        KeyExists = exists;
+        Clock = clock;
+        Value.clear();
+    }
+    void AtValue(std::string_view name) { Value = name; }
+    void Leave() { AtKey({}, true); }
+
+    // Rethrows the failure in flight as the same kind of failure, its message followed by the
+    // place. Only for use inside a catch block.
+    [[noreturn]] void RethrowHere() const {
+        const std::string place = Describe();
+        try {
+            throw;
+        } catch (const engine::ZoneOffsetError& e) {
+            throw engine::ZoneOffsetError(e.what() + place);
+        } catch (const RegistryError& e) {
+            throw RegistryError(e.what() + place);
+        } catch (const std::overflow_error& e) {
+            throw std::overflow_error(e.what() + place);
+        } catch (const std::out_of_range& e) {
+            throw std::out_of_range(e.what() + place);
+        } catch (const std::logic_error& e) {
+            throw std::logic_error(e.what() + place);
+        } catch (const std::exception& e) {
+            throw std::runtime_error(e.what() + place);
+        }
+    }
+
+private:
+    // " (settings file '…', clock 2, key \…\Clocks\2, value "Clock.Left")"
+    std::string Describe() const {
+        std::string text;
+        const auto add = [&text](const std::string& part) { text += (text.empty() ? " (" : ", ") + part; };
+        if (!File.empty())
+            add("settings file '" + File + "'");
+        if (Clock >= 0)
+            add("clock " + std::to_string(Clock));
+        if (!Key.empty())
+            add((KeyExists ? "key " : "missing key ") + Key);
+        if (!Value.empty())
+            add("value \"" + Value + "\"");
+        return text.empty() ? text : text + ")";
+    }
+
+    std::string File;
+    std::string Key;
+    bool KeyExists = true;
+    std::int32_t Clock = -1;
+    std::string Value;
+};
 
 void FirstStart(ClockSetOwner& owner) {
     StoredClock& clock = owner.CreateClock();
@@ -30,41 +94,62 @@ void FirstStart(ClockSetOwner& owner) {
     clock.ShowClock();
 }
 
-void LoadClock(ClockSetOwner& owner, TRegistry& reg, std::int32_t n, bool hidden) {
+void LoadClock(ClockSetOwner& owner, TRegistry& reg, std::int32_t n, bool hidden, LoadPlace& place) {
     StoredClock& clock = owner.CreateClock();
     // A missing key leaves the previous one current; the first read then fails.
-    reg.OpenKey(ClockKey(CurrentClocksKey, n), false);
+    const std::string key = ClockKey(CurrentClocksKey, n);
+    place.AtKey(key, reg.OpenKey(key, false), n);
+    const auto integer = [&](std::string_view name) {
+        place.AtValue(name);
+        return reg.ReadInteger(name);
+    };
+    const auto boolean = [&](std::string_view name) {
+        place.AtValue(name);
+        return reg.ReadBool(name);
+    };
+    const auto text = [&](std::string_view name) {
+        place.AtValue(name);
+        return reg.ReadString(name);
+    };
 
     engine::ClockSettings& settings = clock.Settings();
-    clock.SetLeft(reg.ReadInteger("Clock.Left"));
-    clock.SetTop(reg.ReadInteger("Clock.Top"));
-    settings.TimeZone = reg.ReadInteger("TimeZone");
+    clock.SetLeft(integer("Clock.Left"));
+    clock.SetTop(integer("Clock.Top"));
+    settings.TimeZone = integer("TimeZone");
     // A shorter value replaces only the leading bytes of the record; a missing one none.
+    place.AtValue("DST Info");
     engine::DstBytes dst = engine::ToBytes(settings.DstInfo);
     const bool hasDst = reg.ReadBinaryData("DST Info", dst) > 0;
     settings.DstInfo = engine::FromBytes(dst);
-    settings.TimeZoneCaption = reg.ReadString("TimeZoneCaption");
-    settings.CaptionString = reg.ReadString("CaptionString");
-    settings.CaptionString2 = reg.ReadString("CaptionString2");
-    clock.SetTimeColor(static_cast<engine::TColor>(reg.ReadInteger("Time.Color")));
-    clock.SetTimeFontColor(static_cast<engine::TColor>(reg.ReadInteger("Time.Font.Color")));
-    settings.GMTString = reg.ReadString("GMTString");
-    settings.DateString = reg.ReadString("DateString");
-    settings.CityString = reg.ReadString("CityString");
-    settings.Hour24 = reg.ReadBool("Hour24");
-    settings.ShowSeconds = reg.ReadBool("ShowSeconds");
-    // Absent in files of earlier builds: the clock follows its offset and rule, as there.
-    settings.TimeZoneName = reg.ReadString(TimeZoneNameValue);
+    settings.TimeZoneCaption = text("TimeZoneCaption");
+    settings.CaptionString = text("CaptionString");
+    settings.CaptionString2 = text("CaptionString2");
+    clock.SetTimeColor(static_cast<engine::TColor>(integer("Time.Color")));
+    clock.SetTimeFontColor(static_cast<engine::TColor>(integer("Time.Font.Color")));
+    settings.GMTString = text("GMTString");
+    settings.DateString = text("DateString");
+    settings.CityString = text("CityString");
+    settings.Hour24 = boolean("Hour24");
+    settings.ShowSeconds = boolean("ShowSeconds");
+    // Read verbatim; empty or missing: the clock follows its zone offset and its own rule.
+    settings.TimeZoneName = text(TimeZoneNameValue);
+    // A name the database lacks stays with the clock, to be saved back, and is not followed.
     if (!settings.TimeZoneName.empty() && engine::FindDatabaseZone(settings.TimeZoneName) == nullptr)
-        owner.ReportProblem(UnknownZoneMessage(n, settings));
+        owner.ReportProblem(UnknownZoneMessage(n, key, settings));
 
     // ApplySettings rebuilds the record from the Configure dialog's page: loading the page from
-    // the stored record keeps the clock's own rule across a restart.
-    if (hasDst && IsWellFormedDstInfo(settings.DstInfo))
+    // the stored record keeps the clock's own rule across a restart. A zone outside the list
+    // fails here with the list's range error, whatever the record holds.
+    place.AtValue("TimeZone");
+    const bool listedZone = settings.TimeZone >= 0 && settings.TimeZone < engine::ZoneCount;
+    if (listedZone && hasDst && IsWellFormedDstInfo(settings.DstInfo))
         owner.LoadStoredRule(settings.TimeZone, settings.DstInfo);
     else
         owner.LoadZoneRule(settings.TimeZone);
+    // The zone offset comes from the caption, the one stored value that applying can fail on.
+    place.AtValue("TimeZoneCaption");
     clock.ApplySettings();
+    place.AtValue({});
     clock.StartClock();
     if (!hidden)
         clock.ShowClock();
@@ -88,9 +173,8 @@ void SaveClock(StoredClock& clock, TRegistry& reg) {
     reg.WriteString("CityString", settings.CityString);
     reg.WriteBool("Hour24", settings.Hour24);
     reg.WriteBool("ShowSeconds", settings.ShowSeconds);
-    // Only for a clock on the time-zone database, so that other clocks keep their bytes; an
-    // unknown name is written back as it was read.
-    if (!settings.TimeZoneName.empty())
+    // Empty only over a stored name, so that a clock switched back to its own rule stays so.
+    if (!settings.TimeZoneName.empty() || reg.ValueExists(TimeZoneNameValue))
         reg.WriteString(TimeZoneNameValue, settings.TimeZoneName);
 }
 
@@ -103,11 +187,18 @@ bool IsWellFormedDstInfo(const engine::DstInfo& info) {
 }
 
 void LoadClocks(ClockSetOwner& owner, RegistryBackend& backend) {
+    LoadPlace place(backend.Location());
     auto reg = std::make_unique<TRegistry>(backend);
     if (!reg->OpenKey(CurrentVersionKey, false)) {
         // The migration uses an access object of its own; this one lets go of the store meanwhile.
+        // Its failures name the key it carries over; their messages name the value.
+        place.AtKey(EarlierVersionKey(*reg), true);
         reg->Release();
-        MigrateSettings(backend);
+        try {
+            MigrateSettings(backend);
+        } catch (...) {
+            place.RethrowHere();
+        }
         reg = std::make_unique<TRegistry>(backend);
         if (!reg->OpenKey(CurrentVersionKey, false)) {
             // Nothing to read and nothing is written: the store is let go before the first
@@ -118,15 +209,24 @@ void LoadClocks(ClockSetOwner& owner, RegistryBackend& backend) {
         }
     }
 
-    const std::int32_t count = reg->ReadInteger(NumberOfClocksValue);
-    const bool hidden = reg->ReadBool(HiddenValue);
-    if (hidden)
-        owner.SetClocksHidden(true);
-    reg->OpenKey(CurrentClocksKey, false);
-    const std::int32_t last = LastIndex(count);
-    for (std::int32_t n = 0; n <= last; ++n)
-        LoadClock(owner, *reg, n, hidden);
-    reg->Release();
+    try {
+        place.AtKey(CurrentVersionKey, true);
+        place.AtValue(NumberOfClocksValue);
+        const std::int32_t count = reg->ReadInteger(NumberOfClocksValue);
+        place.AtValue(HiddenValue);
+        const bool hidden = reg->ReadBool(HiddenValue);
+        if (hidden)
+            owner.SetClocksHidden(true);
+        reg->OpenKey(CurrentClocksKey, false);
+        place.AtValue(NumberOfClocksValue);
+        const std::int32_t last = LastIndex(count);
+        for (std::int32_t n = 0; n <= last; ++n)
+            LoadClock(owner, *reg, n, hidden, place);
+        place.Leave();
+        reg->Release();
+    } catch (...) {
+        place.RethrowHere();
+    }
 }
 
 void LoadClocks(ClockSetOwner& owner) {

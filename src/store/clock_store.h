@@ -9,7 +9,8 @@ namespace velmora::store {
 // Restores the stored clock set at start-up: carries over an earlier version's settings when the
 // current key is missing, makes the first clock when there are none, and otherwise creates,
 // fills, applies, starts and (unless the set was hidden) shows one clock per stored clock. Every
-// failure propagates to the caller.
+// failure propagates to the caller as the same kind of failure, its message followed by where it
+// happened: the settings file, the key with the clock's number, and the value.
 void LoadClocks(ClockSetOwner& owner, RegistryBackend& backend);
 // The same on the user's settings file.
 void LoadClocks(ClockSetOwner& owner);

@@ -47,6 +47,10 @@ private:
 
     void WriteBack() {
         const std::string text = FormatRegistryText(Tree());
+        // A file its owner made read-only is a choice: the save does not go around it.
+        if (IsReadOnlyFile(Backend.Path))
+            throw RegistryError("Cannot write the settings file '" + Backend.Path +
+                                "': the settings file is read-only");
         MakeFolders(Backend.Folder, Backend.Path);
         if (!FolderLock.Valid())
             FolderLock = LockFolder(Backend.Folder, Backend.LockTimeout);
@@ -57,27 +61,29 @@ private:
         std::string tempPath = Backend.Folder + "/" + std::string(TempPrefix) + "XXXXXX";
         UniqueFd file(::mkstemp(tempPath.data()));
         if (!file.Valid())
-            WriteFailed("cannot create a temporary file: ", errno);
+            WriteFailed("cannot create its new version in '" + Backend.Folder + "': ", errno);
         try {
             if (::fchmod(file.Get(), 0600) != 0)
-                WriteFailed("", errno);
+                WriteFailed("cannot set the mode of its new version: ", errno);
             std::size_t done = 0;
             while (done < text.size()) {
                 const ssize_t n = ::write(file.Get(), text.data() + done, text.size() - done);
                 if (n < 0 && errno == EINTR)
                     continue;
                 if (n < 0)
-                    WriteFailed("", errno);
+                    WriteFailed("cannot write its new version: ", errno);
                 done += static_cast<std::size_t>(n);
             }
             if (::fsync(file.Get()) != 0)
-                WriteFailed("", errno);
+                WriteFailed("cannot flush its new version to disk: ", errno);
             if (!file.Close())
-                WriteFailed("", errno);
+                WriteFailed("cannot close its new version: ", errno);
             if (Backend.BeforeReplace)
                 Backend.BeforeReplace(tempPath);
-            if (::rename(tempPath.c_str(), Backend.Path.c_str()) != 0)
-                WriteFailed("", errno);
+            const int replaced = Backend.Replace ? Backend.Replace(tempPath, Backend.Path)
+                                                 : ::rename(tempPath.c_str(), Backend.Path.c_str());
+            if (replaced != 0)
+                WriteFailed("cannot replace it with its new version: ", errno);
         } catch (...) {
             ::unlink(tempPath.c_str());
             throw;
@@ -99,7 +105,8 @@ std::unique_ptr<RegistrySession> FileRegistryBackend::OpenSession() {
         throw std::logic_error("the settings file '" + Path + "' is already open in this process");
     UniqueFd lock = LockFolder(Folder, LockTimeout);
     RegistryKey tree;
-    if (const auto text = ReadFile(Path, MaxFileSize)) {
+    // An empty file (made by touch, say) holds no settings yet: a first start.
+    if (const auto text = ReadFile(Path, MaxFileSize); text && !text->empty()) {
         try {
             tree = ParseRegistryText(*text);
         } catch (const RegistryParseError& e) {

@@ -12,12 +12,16 @@ namespace velmora::store {
 // anything was written, commits by writing a temporary file in the same folder, flushing it and
 // renaming it over the old one, so that a crash leaves either the old file or the new one. An
 // advisory lock on the folder keeps two running copies from interleaving their read-modify-write.
-// A file that cannot be read or parsed fails the session and is never written over.
+// A file that cannot be read or parsed fails the session and is never written over; so does
+// anything but a regular file, which is refused before it is opened. An empty file holds no
+// settings. A read-only file is not written over either: the save fails naming it.
 class FileRegistryBackend : public RegistryBackend {
 public:
     explicit FileRegistryBackend(std::string filePath);
 
+    // Where the settings are written: the target of a symbolic link, also of a dangling one.
     const std::string& FilePath() const { return Path; }
+    std::string Location() const override { return Path; }
 
     // Throws RegistryError when the file cannot be read or parsed (naming the file and the line),
     // or when the lock cannot be had in time.
@@ -28,6 +32,12 @@ public:
     using BeforeReplaceHook = std::function<void(const std::string& tempPath)>;
     void SetBeforeReplace(BeforeReplaceHook hook) { BeforeReplace = std::move(hook); }
 
+    // Replaces the settings file with the complete temporary file; returns 0 or -1 with errno set,
+    // as rename(2) does (the default). Lets a test make the replacement fail as an immutable file
+    // (chattr +i) makes it fail.
+    using ReplaceCall = std::function<int(const std::string& tempPath, const std::string& filePath)>;
+    void SetReplace(ReplaceCall call) { Replace = std::move(call); }
+
     // How long a session waits for another running copy to release the folder's lock.
     void SetLockTimeout(std::chrono::milliseconds timeout) { LockTimeout = timeout; }
 
@@ -37,6 +47,7 @@ private:
     std::string Path;
     std::string Folder;
     BeforeReplaceHook BeforeReplace;
+    ReplaceCall Replace;
     std::chrono::milliseconds LockTimeout{10000};
     bool SessionOpen = false;
 };

@@ -51,16 +51,28 @@ void Convert23To24(TRegistry& reg, std::string_view versionKey, std::string_view
     reg.CloseKey();
 }
 
+namespace {
+const EarlierVersion* FindEarlierVersion(TRegistry& reg) {
+    for (const EarlierVersion& version : EarlierVersions) {
+        if (reg.KeyExists(version.VersionKey))
+            return &version;
+    }
+    return nullptr;
+}
+} // namespace
+
+std::string_view EarlierVersionKey(TRegistry& reg) {
+    const EarlierVersion* version = FindEarlierVersion(reg);
+    return version == nullptr ? std::string_view() : version->VersionKey;
+}
+
 void MigrateSettings(RegistryBackend& backend) {
     TRegistry reg(backend);
-    for (const EarlierVersion& version : EarlierVersions) {
-        if (!reg.KeyExists(version.VersionKey))
-            continue;
-        if (version.Needs22To23)
-            Convert22To23(reg, version.VersionKey, version.ClocksKey);
-        Convert23To24(reg, version.VersionKey, version.ClocksKey);
-        reg.MoveKey(version.VersionKey, CurrentVersionKey, true);
-        break;
+    if (const EarlierVersion* version = FindEarlierVersion(reg)) {
+        if (version->Needs22To23)
+            Convert22To23(reg, version->VersionKey, version->ClocksKey);
+        Convert23To24(reg, version->VersionKey, version->ClocksKey);
+        reg.MoveKey(version->VersionKey, CurrentVersionKey, true);
     }
     reg.CloseKey();
     reg.Release();

@@ -13,6 +13,10 @@ namespace velmora::store {
 // far as the steps got.
 void MigrateSettings(RegistryBackend& backend);
 
+// The key of the newest earlier version present, the one MigrateSettings carries over; empty when
+// there is none.
+std::string_view EarlierVersionKey(TRegistry& reg);
+
 // Adds "ClockAdjust" 0 to each clock key of a 2.2 or 2.1 set.
 void Convert22To23(TRegistry& reg, std::string_view versionKey, std::string_view clocksKey);
 

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "store/registry_error.h"
@@ -109,13 +110,23 @@ std::optional<std::string> ReadFile(const std::string& path, std::size_t maxSize
         return RegistryError("Cannot read the settings file '" + path + "': " + why);
     };
     const std::string tooLarge = "larger than " + std::to_string(maxSize / (1024 * 1024)) + " MiB";
-    UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Only a regular file is opened: opening a named pipe waits for a writer, and opening a device
+    // can have effects of its own.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT)
+            return std::nullopt;
+        throw failed(ErrnoText(errno));
+    }
+    if (!S_ISREG(st.st_mode))
+        throw failed("not a regular file");
+    // Non-blocking, so that a pipe put in the file's place after the check cannot block either.
+    UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!file.Valid()) {
         if (errno == ENOENT)
             return std::nullopt;
         throw failed(ErrnoText(errno));
     }
-    struct stat st {};
     if (::fstat(file.Get(), &st) != 0)
         throw failed(ErrnoText(errno));
     if (!S_ISREG(st.st_mode))
@@ -138,14 +149,39 @@ std::optional<std::string> ReadFile(const std::string& path, std::size_t maxSize
     }
 }
 
+bool IsReadOnlyFile(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    // The write bits count even for the superuser, whom access() would let write anyway.
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return true;
+    return ::access(path.c_str(), W_OK) != 0 && errno == EACCES;
+}
+
 std::string FollowLink(std::string path) {
-    if (char* real = ::realpath(path.c_str(), nullptr)) {
+    // As many links as the kernel itself follows in one path.
+    constexpr int MaxLinks = 40;
+    bool followed = false;
+    for (int hop = 0; hop < MaxLinks; ++hop) {
         struct stat info {};
-        if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
-            path = real;
-        std::free(real);
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            break;
+        std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= target.size())
+            break; // changed meanwhile: the path is used as it is
+        target.resize(static_cast<std::size_t>(n));
+        // A relative target is taken from the link's own folder.
+        path = target.front() == '/' ? target : ParentFolder(path) + "/" + target;
+        followed = true;
     }
-    return path;
+    if (!followed)
+        return path;
+    // The target's folder may be missing too: what exists is resolved, the rest kept as written.
+    std::error_code error;
+    const std::filesystem::path clean = std::filesystem::weakly_canonical(path, error);
+    return error ? path : clean.string();
 }
 
 } // namespace velmora::store

@@ -56,10 +56,14 @@ void RemoveTempFiles(const std::string& folder, std::string_view prefix);
 UniqueFd LockFolder(const std::string& folder, std::chrono::milliseconds timeout);
 
 // The file's bytes; nothing when it does not exist. Throws RegistryError naming the file when it
-// cannot be read, is not a regular file or is larger than maxSize.
+// cannot be read, is not a regular file (checked before it is opened) or is larger than maxSize.
 std::optional<std::string> ReadFile(const std::string& path, std::size_t maxSize);
 
-// Where a symbolic link points, so that a write there keeps the link; other paths unchanged.
+// Whether the file exists and its owner made it read-only: no write bit, or no write access.
+bool IsReadOnlyFile(const std::string& path);
+
+// Where a symbolic link points in the end, through links to links, so that a write there keeps
+// the links; also when the target is missing (a dangling link). Other paths unchanged.
 std::string FollowLink(std::string path);
 
 } // namespace velmora::store

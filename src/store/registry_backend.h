@@ -39,6 +39,8 @@ public:
     virtual ~RegistryBackend() = default;
     // Reads the store; throws RegistryError when it cannot be read.
     virtual std::unique_ptr<RegistrySession> OpenSession() = 0;
+    // Where the store lives, for messages (a file's path); empty when there is nothing to name.
+    virtual std::string Location() const { return {}; }
 };
 
 } // namespace velmora::store

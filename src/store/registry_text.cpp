@@ -3,12 +3,18 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "store/registry_encoding.h"
+
 namespace velmora::store {
 
 namespace {
 
 constexpr std::string_view Header = "REGEDIT4";
+// The header of the UTF-16 export that the registry editor of later Windows versions writes.
+constexpr std::string_view UnicodeHeader = "Windows Registry Editor Version 5.00";
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view Utf16LeByteOrderMark = "\xFF\xFE";
+constexpr std::string_view Utf16BeByteOrderMark = "\xFE\xFF";
 constexpr std::size_t WrapColumn = 76; // hex lists wrap like the registry editor's own export
 
 bool IsBlank(char c) {
@@ -79,14 +85,25 @@ private:
     std::size_t Number = 0;
 };
 
+// Texts given as hex(1), hex(2) and hex(7) hold UTF-16LE in the Unicode export.
+bool IsTextType(RegType type) {
+    return type == RegSz || type == RegExpandSz || type == RegMultiSz;
+}
+
 class Parser {
 public:
-    explicit Parser(std::string_view text) : Lines(text) {}
+    // utf16: the text was read from a UTF-16 file, where the Unicode export's header is allowed.
+    Parser(std::string_view text, bool utf16) : Lines(text), Utf16(utf16) {}
 
     RegistryKey Run() {
         std::string_view line;
-        if (!Lines.Next(line) || TrimRight(line) != Header)
-            Fail("the first line must be REGEDIT4");
+        if (Lines.Next(line)) {
+            line = TrimRight(line);
+            UnicodeExport = Utf16 && line == UnicodeHeader;
+        }
+        if (line != Header && !UnicodeExport)
+            Fail(Utf16 ? "the first line must be Windows Registry Editor Version 5.00 or REGEDIT4"
+                       : "the first line must be REGEDIT4");
         while (Lines.Next(line)) {
             line = TrimLeft(line);
             if (line.empty() || line.front() == ';')
@@ -201,6 +218,11 @@ private:
                 Fail("hex( must be followed by 1 to 8 hex digits and \"):\"");
             value.Type = *type;
             value.Data = HexList(line.substr(close + 2));
+            if (UnicodeExport && IsTextType(value.Type)) {
+                const std::string text = Utf16ToUtf8(
+                    std::string_view(reinterpret_cast<const char*>(value.Data.data()), value.Data.size()), false);
+                value.Data.assign(text.begin(), text.end());
+            }
         } else if (!line.empty() && line.front() == '-') {
             Fail("deleting a value (=-) is not supported here");
         } else {
@@ -246,6 +268,8 @@ private:
     }
 
     LineReader Lines;
+    bool Utf16;
+    bool UnicodeExport = false;
     RegistryKey Root;
     RegistryKey* Current = nullptr;
 };
@@ -262,6 +286,9 @@ void AppendEscaped(std::string& out, std::string_view text) {
 bool IsQuotable(const RegValue& value) {
     const auto& d = value.Data;
     if (value.Type != RegSz || d.empty() || d.back() != 0)
+        return false;
+    // Text that is not UTF-8 would make the whole file read as Windows-1252.
+    if (!IsValidUtf8(std::string_view(reinterpret_cast<const char*>(d.data()), d.size())))
         return false;
     return std::none_of(d.begin(), d.end() - 1, [](std::uint8_t b) { return b == 0 || b == '\r' || b == '\n'; });
 }
@@ -337,9 +364,16 @@ RegistryParseError::RegistryParseError(std::size_t line, const std::string& reas
     : std::runtime_error("line " + std::to_string(line) + ": " + reason), LineNumber(line), Why(reason) {}
 
 RegistryKey ParseRegistryText(std::string_view text) {
+    if (text.starts_with(Utf16LeByteOrderMark) || text.starts_with(Utf16BeByteOrderMark)) {
+        const bool bigEndian = text.starts_with(Utf16BeByteOrderMark);
+        return Parser(Utf16ToUtf8(text.substr(2), bigEndian), true).Run();
+    }
     if (text.starts_with(ByteOrderMark))
         text.remove_prefix(ByteOrderMark.size());
-    return Parser(text).Run();
+    if (IsValidUtf8(text))
+        return Parser(text, false).Run();
+    // Not UTF-8: text written in the Western code page of Windows.
+    return Parser(Windows1252ToUtf8(text), false).Run();
 }
 
 std::string FormatRegistryText(const RegistryKey& root) {

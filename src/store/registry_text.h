@@ -17,6 +17,12 @@ namespace velmora::store {
 //   "Name"=hex(N):..      any other type or data, N the type number in hexadecimal
 // @= stands for the unnamed default value; hex lists may continue on the next line after a
 // trailing backslash. Blank lines and lines starting with ';' are ignored.
+//
+// Read as UTF-8 when the text is valid UTF-8, otherwise as Windows-1252 (a file written on Windows
+// in its Western code page). A UTF-16 file with its byte-order mark, headed "Windows Registry
+// Editor Version 5.00" as later Windows versions export, reads the same way; there the data of
+// hex(1), hex(2) and hex(7) are UTF-16LE text and become UTF-8. Written text is always UTF-8
+// REGEDIT4.
 
 inline constexpr std::string_view RootKeyName = "HKEY_CURRENT_USER";
 

@@ -12,6 +12,7 @@ inline constexpr RegType RegSz = 1;
 inline constexpr RegType RegExpandSz = 2;
 inline constexpr RegType RegBinary = 3;
 inline constexpr RegType RegDword = 4;
+inline constexpr RegType RegMultiSz = 7;
 
 // One typed value: the type number and the data bytes exactly as stored.
 struct RegValue {

@@ -374,7 +374,8 @@ void TstMainForm::failureAfterTheFirstClocksLeavesNoClockBehind() {
     } catch (...) {
         message = platform::CurrentExceptionMessage();
     }
-    QCOMPARE(message, std::string("Failed to get data for 'Clock.Top'"));
+    QCOMPARE(message, "Failed to get data for 'Clock.Top' (settings file '" + SettingsPath().toStdString() +
+                          "', clock 1, key \\Software\\Orvanti\\Velmora\\2.4\\Clocks\\1, value \"Clock.Top\")");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (QWidget* widget : QApplication::topLevelWidgets())
         QVERIFY2(!qobject_cast<TClockForm*>(widget), "a clock window outlived the failed start-up");

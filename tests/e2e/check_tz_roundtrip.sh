@@ -78,5 +78,5 @@ roundtrip "$E2E_TMP/database.reg" 3
 # its rule and the name is saved back as it was.
 sed -e 's|"TimeZoneName"="America/New_York"|"TimeZoneName"="America/New_Yrok"|' "$E2E_TMP/database.reg" \
     >"$E2E_TMP/unknown.reg"
-roundtrip "$E2E_TMP/unknown.reg" 3 'Clock 2 ("(GMT -05:00) New York", key Clocks\1) names the time zone "America/New_Yrok"'
+roundtrip "$E2E_TMP/unknown.reg" 3 'Clock 1 ("(GMT -05:00) New York", key \Software\Orvanti\Velmora\2.4\Clocks\1) names the time zone "America/New_Yrok"'
 exit 0

@@ -70,6 +70,16 @@ protected:
     fs::path File() const { return Temp.Path() / "velmora" / "registry.reg"; }
     void Store(const std::string& text) { WriteAll(File(), text); }
     RegistryKey Stored() const { return ParseRegistryText(ReadAll(File())); }
+    // What a load failure adds to its message: where in the file it happened.
+    std::string AtVersionKey(const std::string& value) const {
+        return " (settings file '" + File().string() + "', key \\Software\\Orvanti\\Velmora\\2.4, value \"" + value +
+               "\")";
+    }
+    std::string AtClock(int n, const std::string& value, bool keyMissing = false) const {
+        return " (settings file '" + File().string() + "', clock " + std::to_string(n) + ", " +
+               (keyMissing ? "missing key " : "key ") + "\\Software\\Orvanti\\Velmora\\2.4\\Clocks\\" +
+               std::to_string(n) + ", value \"" + value + "\")";
+    }
     // The value as stored, or nothing.
     std::optional<RegValue> StoredValue(const std::string& key, const std::string& name) {
         TRegistry reg(Backend);
@@ -100,7 +110,10 @@ TEST_P(StoredValues, LoadAsStoredOrFailWithTheMessage) {
     const ReadRow& row = GetParam();
     const std::string text = WithLine(row.ValueName, row.Line);
     Store(text);
-    EXPECT_EQ(ThrownMessage([&] { LoadClocks(Owner, Backend); }), row.Failure);
+    // A failure names the file, the key (with the clock's number) and the value after its message.
+    const bool versionValue = row.ValueName == "Number of Clocks" || row.ValueName == "Hiden";
+    const std::string where = versionValue ? AtVersionKey(row.ValueName) : AtClock(0, row.ValueName);
+    EXPECT_EQ(ThrownMessage([&] { LoadClocks(Owner, Backend); }), row.Failure.empty() ? "" : row.Failure + where);
     if (row.Check)
         row.Check(Owner);
     EXPECT_EQ(ReadAll(File()), text); // a load writes nothing
@@ -235,7 +248,8 @@ TEST_F(ClockStore, MissingClockKeyFailsAtClockLeft) {
     // Clock 1 has no key: the reads go to no key at all.
     std::string text = WithLine("Number of Clocks", "\"Number of Clocks\"=dword:00000002");
     Store(text);
-    EXPECT_EQ(ThrownMessage([&] { LoadClocks(Owner, Backend); }), "Failed to get data for 'Clock.Left'");
+    EXPECT_EQ(ThrownMessage([&] { LoadClocks(Owner, Backend); }),
+              "Failed to get data for 'Clock.Left'" + AtClock(1, "Clock.Left", true));
     ASSERT_EQ(Owner.Clocks.size(), 2u);
     EXPECT_TRUE(Owner.Clock(0).Shown);
 
@@ -243,14 +257,69 @@ TEST_F(ClockStore, MissingClockKeyFailsAtClockLeft) {
     text.replace(text.find("Clocks\\0]"), 9, "Clocks\\7]");
     Store(text);
     FakeOwner owner;
-    EXPECT_EQ(ThrownMessage([&] { LoadClocks(owner, Backend); }), "Failed to get data for 'Clock.Left'");
+    EXPECT_EQ(ThrownMessage([&] { LoadClocks(owner, Backend); }),
+              "Failed to get data for 'Clock.Left'" + AtClock(0, "Clock.Left", true));
+
+    // A count far above the keys there are names the first clock without one.
+    Store(WithLine("Number of Clocks", "\"Number of Clocks\"=dword:000186a0"));
+    FakeOwner many;
+    EXPECT_EQ(ThrownMessage([&] { LoadClocks(many, Backend); }),
+              "Failed to get data for 'Clock.Left'" + AtClock(1, "Clock.Left", true));
+    EXPECT_EQ(many.Clocks.size(), 2u);
 }
 
 TEST_F(ClockStore, ApplySettingsFailurePropagatesUnchanged) {
     Store(OneClock);
     Owner.OnApply = [](testing::FakeClock&) { throw engine::ZoneOffsetError("bad offset in '(GMT +x) Nowhere'"); };
     EXPECT_THROW(LoadClocks(Owner, Backend), engine::ZoneOffsetError);
+    // Its kind stays; its message gains the place, with the value the offset is read from.
+    FakeOwner owner;
+    owner.OnApply = Owner.OnApply;
+    EXPECT_EQ(ThrownMessage([&] { LoadClocks(owner, Backend); }),
+              "bad offset in '(GMT +x) Nowhere'" + AtClock(0, "TimeZoneCaption"));
 }
+
+TEST_F(ClockStore, EmptyFileIsAFirstStartAndStaysEmpty) {
+    Store("");
+    LoadClocks(Owner, Backend);
+    EXPECT_EQ(Owner.Log, (std::vector<std::string>{"CreateClock", "clock0.InitNewClock", "clock0.CentreOnScreen",
+                                                   "clock0.ShowClock"}));
+    EXPECT_EQ(ReadAll(File()), "");
+}
+
+// ---- a zone outside the list ----
+
+struct ZoneRangeRow {
+    const char* Name;
+    std::string ZoneLine;
+    std::string DstLine;
+    friend void PrintTo(const ZoneRangeRow& row, std::ostream* os) { *os << row.Name; }
+};
+
+class ZoneOutsideTheList : public ClockStore, public ::testing::WithParamInterface<ZoneRangeRow> {};
+
+TEST_P(ZoneOutsideTheList, FailsWhereTheZoneRuleIsLoadedNamingTheClock) {
+    Store(WithLine("DST Info", GetParam().DstLine).replace(OneClock.find("\"TimeZone\"="), 25, GetParam().ZoneLine));
+    EXPECT_EQ(ThrownMessage([&] { LoadClocks(Owner, Backend); }),
+              "List index out of bounds (-1)" + AtClock(0, "TimeZone"));
+    ASSERT_EQ(Owner.Clocks.size(), 1u);
+    EXPECT_EQ(Owner.Log.back().rfind("LoadZoneRule ", 0), 0u) << Owner.Log.back();
+    EXPECT_FALSE(Owner.PageRule.has_value());
+    EXPECT_FALSE(Owner.Clock(0).Started);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ZoneOutsideTheList,
+    ::testing::Values(ZoneRangeRow{"OneAboveTheLastWithAWellFormedRule", "\"TimeZone\"=dword:00000083",
+                                   "\"DST Info\"=hex:01,00,fe,ff,00,04,01,00,3c,00,fe,ff,00,0a,01,00"},
+                      ZoneRangeRow{"NegativeWithAWellFormedRule", "\"TimeZone\"=dword:ffffffff",
+                                   "\"DST Info\"=hex:00,00,fe,ff,00,04,01,00,3c,00,fe,ff,00,0a,01,00"},
+                      ZoneRangeRow{"HighestWithAWellFormedRule", "\"TimeZone\"=dword:7fffffff",
+                                   "\"DST Info\"=hex:01,00,ff,ff,00,03,02,00,3c,00,fe,ff,00,0b,17,00"},
+                      ZoneRangeRow{"OneAboveTheLastWithAMalformedRule", "\"TimeZone\"=dword:00000083",
+                                   "\"DST Info\"=hex:02,00,fe,ff,00,04,01,00,3c,00,fe,ff,00,0a,01,00"},
+                      ZoneRangeRow{"OneAboveTheLastWithoutARule", "\"TimeZone\"=dword:00000083", ""}),
+    [](const auto& row) { return std::string(row.param.Name); });
 
 // ---- the clock's own daylight-saving rule ----
 
@@ -432,30 +501,17 @@ TEST_P(StoredZoneName, LoadsReportsAndSavesItBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, StoredZoneName,
-    ::testing::Values(ZoneNameRow{"Absent", AsSaved(OneClock), "", {}},
-                      ZoneNameRow{"Known", WithZoneName("\"TimeZoneName\"=\"Europe/London\""), "Europe/London", {}},
-                      ZoneNameRow{"KnownLink", WithZoneName("\"TimeZoneName\"=\"GB\""), "GB", {}},
-                      ZoneNameRow{"Unknown",
-                                  WithZoneName("\"TimeZoneName\"=\"Europe/Atlantis\""),
-                                  "Europe/Atlantis",
-                                  {"Clock 1", "(GMT) London", "\"Europe/Atlantis\"", "time-zone database"}},
-                      ZoneNameRow{"NotAZone",
-                                  WithZoneName("\"TimeZoneName\"=\"zone.tab\""),
-                                  "zone.tab",
-                                  {"Clock 1", "\"zone.tab\""}}),
+    ::testing::Values(
+        ZoneNameRow{"Absent", AsSaved(OneClock), "", {}},
+        ZoneNameRow{"Known", WithZoneName("\"TimeZoneName\"=\"Europe/London\""), "Europe/London", {}},
+        ZoneNameRow{"KnownLink", WithZoneName("\"TimeZoneName\"=\"GB\""), "GB", {}},
+        ZoneNameRow{"Unknown",
+                    WithZoneName("\"TimeZoneName\"=\"Europe/Atlantis\""),
+                    "Europe/Atlantis",
+                    {"Clock 0", "(GMT) London", "Clocks\\0)", "\"Europe/Atlantis\"", "time-zone database"}},
+        ZoneNameRow{
+            "NotAZone", WithZoneName("\"TimeZoneName\"=\"zone.tab\""), "zone.tab", {"Clock 0", "\"zone.tab\""}}),
     [](const auto& row) { return std::string(row.param.Name); });
-
-TEST_F(ClockStore, AnEmptyNameIsNotWritten) {
-    AddLondon(Owner, 1).Values.TimeZoneName = "";
-    AddLondon(Owner, 2).Values.TimeZoneName = "America/New_York";
-    SaveClocks(Owner, Backend);
-    const std::string clocks = "\\Software\\Orvanti\\Velmora\\2.4\\Clocks\\";
-    EXPECT_EQ(StoredValue(clocks + "0", "TimeZoneName"), std::nullopt);
-    const std::string name = "America/New_York";
-    std::vector<std::uint8_t> data(name.begin(), name.end());
-    data.push_back(0);
-    EXPECT_EQ(StoredValue(clocks + "1", "TimeZoneName"), (RegValue{RegSz, data}));
-}
 
 struct SaveFailureRow {
     const char* Name;
@@ -487,6 +543,118 @@ INSTANTIATE_TEST_SUITE_P(Rows, SaveFailure,
                                                           "Software\\Orvanti\\Velmora\\2.4\\Clocks\\1",
                                                           "Failed to set data for 'Clock.Left'", true}),
                          [](const auto& row) { return std::string(row.param.Name); });
+
+// ---- the zone of the system time-zone database ----
+
+// A file as a save writes it.
+std::string Saved(const std::string& text) {
+    return FormatRegistryText(ParseRegistryText(text));
+}
+
+TEST_F(ClockStore, SetWithoutTimeZoneNameSavesBackByteForByte) {
+    Store(Saved(OneClock));
+    LoadClocks(Owner, Backend);
+    EXPECT_EQ(Owner.Clock(0).Values.TimeZoneName, "");
+    SaveClocks(Owner, Backend);
+    EXPECT_EQ(ReadAll(File()), Saved(OneClock));
+}
+
+TEST_F(ClockStore, TimeZoneNameIsReadAsStoredAndWrittenAfterTheFourteenValues) {
+    // Taken verbatim: whether the database knows the name is not the store's to judge.
+    for (const std::string name : {"America/New_York", "Mars/Olympus_Mons", " Etc/GMT+12 "}) {
+        SCOPED_TRACE(name);
+        const std::string text =
+            Saved(WithLine("ShowSeconds", "\"ShowSeconds\"=dword:00000000\n\"TimeZoneName\"=\"" + name + "\""));
+        Store(text);
+        FakeOwner owner;
+        LoadClocks(owner, Backend);
+        EXPECT_EQ(owner.Clock(0).Values.TimeZoneName, name);
+        SaveClocks(owner, Backend);
+        EXPECT_EQ(ReadAll(File()), text);
+    }
+}
+
+TEST_F(ClockStore, TimeZoneNameIsWrittenWhenSetAndEmptiedWhenSwitchedOff) {
+    AddLondon(Owner, 1).Values.TimeZoneName = "Europe/London";
+    Owner.AddClock(2, 3, 44); // follows its own rule
+    SaveClocks(Owner, Backend);
+    const std::string clocks = "\\Software\\Orvanti\\Velmora\\2.4\\Clocks\\";
+    EXPECT_EQ(StoredValue(clocks + "0", "TimeZoneName"), (RegValue{RegSz, testing::Bytes({"Europe/London\0", 14})}));
+    EXPECT_EQ(StoredValue(clocks + "1", "TimeZoneName"), std::nullopt);
+
+    FakeOwner loaded;
+    LoadClocks(loaded, Backend);
+    ASSERT_EQ(loaded.Clocks.size(), 2u);
+    EXPECT_EQ(loaded.Clock(0).Values.TimeZoneName, "Europe/London");
+    EXPECT_EQ(loaded.Clock(1).Values.TimeZoneName, "");
+
+    // Switched off, the stored name is emptied rather than left to switch it on again.
+    loaded.Clock(0).Values.TimeZoneName.clear();
+    SaveClocks(loaded, Backend);
+    EXPECT_EQ(StoredValue(clocks + "0", "TimeZoneName"), (RegValue{RegSz, {0}}));
+    FakeOwner again;
+    LoadClocks(again, Backend);
+    EXPECT_EQ(again.Clock(0).Values.TimeZoneName, "");
+}
+
+TEST_F(ClockStore, TimeZoneNameOfAnotherTypeFailsNamingIt) {
+    Store(WithLine("ShowSeconds", "\"ShowSeconds\"=dword:00000000\n\"TimeZoneName\"=dword:00000001"));
+    EXPECT_EQ(ThrownMessage([&] { LoadClocks(Owner, Backend); }),
+              "Invalid data type for 'TimeZoneName'" + AtClock(0, "TimeZoneName"));
+}
+
+// ---- files written on Windows ----
+
+// The text as UTF-16LE with its byte-order mark, as the registry editor of Windows exports it.
+std::string Utf16Le(std::u16string_view text) {
+    std::string bytes = "\xFF\xFE";
+    for (const char16_t unit : text) {
+        bytes.push_back(static_cast<char>(unit & 0xFF));
+        bytes.push_back(static_cast<char>(unit >> 8));
+    }
+    return bytes;
+}
+
+TEST_F(ClockStore, UnicodeExportOfWindowsLoadsAndSavesAsRegedit4) {
+    Store(Utf16Le(u"Windows Registry Editor Version 5.00\r\n\r\n"
+                  u"[HKEY_CURRENT_USER\\Software\\Orvanti\\Velmora\\2.4]\r\n"
+                  u"\"Number of Clocks\"=dword:00000001\r\n"
+                  u"\"Hiden\"=dword:00000000\r\n\r\n"
+                  u"[HKEY_CURRENT_USER\\Software\\Orvanti\\Velmora\\2.4\\Clocks\\0]\r\n"
+                  u"\"Clock.Left\"=dword:00000064\r\n"
+                  u"\"Clock.Top\"=dword:00000050\r\n"
+                  u"\"TimeZone\"=dword:0000002c\r\n"
+                  u"\"DST Info\"=hex:01,00,fe,ff,00,04,01,00,3c,00,fe,ff,00,0a,01,00\r\n"
+                  u"\"TimeZoneCaption\"=\"(GMT) London\"\r\n"
+                  u"\"CaptionString\"=hex(2):24,00,43,00,49,00,54,00,59,00,00,00\r\n"
+                  u"\"CaptionString2\"=\"\"\r\n"
+                  u"\"Time.Color\"=dword:80000015\r\n"
+                  u"\"Time.Font.Color\"=dword:80000009\r\n"
+                  u"\"GMTString\"=\"GMT\"\r\n"
+                  u"\"DateString\"=\"\"\r\n"
+                  u"\"CityString\"=\"Z\u00fcrich \u2013 \u6771\u4eac \U0001F30D\"\r\n"
+                  u"\"Hour24\"=dword:00000001\r\n"
+                  u"\"ShowSeconds\"=dword:00000000\r\n\r\n"));
+    LoadClocks(Owner, Backend);
+    ASSERT_EQ(Owner.Clocks.size(), 1u);
+    EXPECT_EQ(Owner.Clock(0).Values.CityString, "Zürich – 東京 🌍");
+    EXPECT_EQ(Owner.Clock(0).Values.CaptionString, "$CITY");
+    EXPECT_EQ(Owner.Clock(0).Values.DstInfo, LondonRule);
+    EXPECT_TRUE(Owner.Clock(0).Values.Hour24);
+
+    SaveClocks(Owner, Backend);
+    const std::string saved = ReadAll(File());
+    EXPECT_EQ(saved.rfind("REGEDIT4\n", 0), 0u);
+    EXPECT_NE(saved.find("\"CityString\"=\"Zürich – 東京 🌍\"\n"), std::string::npos);
+}
+
+TEST_F(ClockStore, Windows1252FileKeepsEveryCharacterAndSavesAsUtf8) {
+    Store(WithLine("CityString", "\"CityString\"=\"Z\xFCrich \x80\x96 \x81\""));
+    LoadClocks(Owner, Backend);
+    EXPECT_EQ(Owner.Clock(0).Values.CityString, "Zürich €– \u0081");
+    SaveClocks(Owner, Backend);
+    EXPECT_EQ(ReadAll(File()), Saved(WithLine("CityString", "\"CityString\"=\"Zürich €– \u0081\"")));
+}
 
 } // namespace
 } // namespace velmora::store

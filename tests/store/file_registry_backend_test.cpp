@@ -2,7 +2,12 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 
+#include <cerrno>
+#include <cstring>
+#include <future>
 #include <ostream>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -98,6 +103,151 @@ TEST_F(SettingsFile, SymbolicLinkStaysALinkAndItsTargetIsSaved) {
     }
     EXPECT_TRUE(fs::is_symlink(File()));
     EXPECT_NE(ReadAll(target).find("\"Old\"=dword:00000002"), std::string::npos);
+}
+
+struct LinkRow {
+    const char* Name;
+    std::string Target; // relative to the link's folder unless absolute; "$TEMP" is the test's folder
+    int Hops;           // links in the chain
+    friend void PrintTo(const LinkRow& row, std::ostream* os) { *os << row.Name; }
+};
+
+class DanglingLink : public SettingsFile, public ::testing::WithParamInterface<LinkRow> {};
+
+TEST_P(DanglingLink, FirstStartThenTheSaveCreatesTheTargetAndTheLinkStays) {
+    const LinkRow& row = GetParam();
+    const fs::path target = Temp.Path() / "dotfiles" / "velmora" / "registry.reg";
+    fs::create_directories(Folder());
+    std::string pointsTo = row.Target;
+    if (pointsTo.starts_with("$TEMP"))
+        pointsTo = Temp.Path().string() + pointsTo.substr(5);
+    fs::path link = File();
+    for (int hop = 1; hop < row.Hops; ++hop) {
+        const fs::path next = Folder() / ("link" + std::to_string(hop));
+        fs::create_symlink(next, link);
+        link = next;
+    }
+    fs::create_symlink(pointsTo, link);
+    ASSERT_FALSE(fs::exists(File())); // dangling
+
+    FileRegistryBackend linked{File().string()};
+    EXPECT_EQ(linked.FilePath(), target.string());
+    {
+        TRegistry reg(linked);
+        EXPECT_FALSE(reg.OpenKey("\\Software\\Orvanti", false)); // nothing stored yet
+        ASSERT_TRUE(reg.OpenKey("\\Software\\Orvanti", true));
+        reg.WriteInteger("New", 1);
+        reg.Release();
+    }
+    EXPECT_TRUE(fs::is_symlink(File()));
+    EXPECT_NE(ReadAll(target).find("\"New\"=dword:00000001"), std::string::npos);
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(target.parent_path()).permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(target.parent_path().parent_path()).permissions(), fs::perms::owner_all);
+    EXPECT_EQ(ReadAll(File()), ReadAll(target)); // through the link
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DanglingLink,
+                         ::testing::Values(LinkRow{"Absolute", "$TEMP/dotfiles/velmora/registry.reg", 1},
+                                           LinkRow{"Relative", "../../dotfiles/velmora/registry.reg", 1},
+                                           LinkRow{"ThroughAnotherLink", "$TEMP/dotfiles/velmora/registry.reg", 2}),
+                         [](const auto& row) { return std::string(row.param.Name); });
+
+struct NotAFileRow {
+    const char* Name;
+    std::function<void(const fs::path& file, const fs::path& temp)> Make;
+    friend void PrintTo(const NotAFileRow& row, std::ostream* os) { *os << row.Name; }
+};
+
+class NotARegularFile : public SettingsFile, public ::testing::WithParamInterface<NotAFileRow> {};
+
+TEST_P(NotARegularFile, IsRefusedBeforeItIsOpened) {
+    fs::create_directories(Folder());
+    GetParam().Make(File(), Temp.Path());
+    FileRegistryBackend backend{File().string()};
+    // Bounded: a read that blocks in open() on a pipe is let go by a writer and fails the test.
+    auto read = std::async(std::launch::async, [&] { return ThrownMessage([&] { TRegistry reg(backend); }); });
+    if (read.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+        const int writer = ::open(backend.FilePath().c_str(), O_WRONLY | O_NONBLOCK);
+        read.wait();
+        if (writer >= 0)
+            ::close(writer);
+        FAIL() << "the read waited in open()";
+    }
+    EXPECT_EQ(read.get(), "Cannot read the settings file '" + backend.FilePath() + "': not a regular file");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, NotARegularFile,
+    ::testing::Values(NotAFileRow{"NamedPipe", [](const fs::path& file,
+                                                  const fs::path&) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+                      NotAFileRow{"LinkToANamedPipe",
+                                  [](const fs::path& file, const fs::path& temp) {
+                                      ASSERT_EQ(::mkfifo((temp / "pipe").c_str(), 0600), 0);
+                                      fs::create_symlink(temp / "pipe", file);
+                                  }},
+                      NotAFileRow{"LinkToADevice",
+                                  [](const fs::path& file, const fs::path&) { fs::create_symlink("/dev/null", file); }},
+                      NotAFileRow{"Folder", [](const fs::path& file, const fs::path&) { fs::create_directory(file); }}),
+    [](const auto& row) { return std::string(row.param.Name); });
+
+TEST_F(SettingsFile, ReadOnlyFileIsReportedAndLeftUntouched) {
+    WriteAll(File(), std::string(OldText));
+    fs::permissions(File(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    struct stat before {};
+    ASSERT_EQ(::stat(File().c_str(), &before), 0);
+    TRegistry reg(Backend);
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Orvanti", false));
+    reg.WriteInteger("New", 2);
+    EXPECT_EQ(ThrownMessage([&] { reg.Release(); }),
+              "Cannot write the settings file '" + File().string() + "': the settings file is read-only");
+    struct stat after {};
+    ASSERT_EQ(::stat(File().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(ReadAll(File()), OldText);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"registry.reg"});
+}
+
+// A save that cannot replace the file says that this step failed, and leaves the old file.
+void ExpectReplaceFailureReported(FileRegistryBackend& backend, const fs::path& file) {
+    TRegistry reg(backend);
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Orvanti", false));
+    reg.WriteInteger("New", 2);
+    EXPECT_EQ(ThrownMessage([&] { reg.Release(); }),
+              "Cannot write the settings file '" + file.string() +
+                  "': cannot replace it with its new version: " + std::strerror(EPERM));
+    EXPECT_EQ(ReadAll(file), OldText);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(file.parent_path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"registry.reg"});
+}
+
+TEST_F(SettingsFile, ImmutableFileSaysTheReplacementFailed) {
+    WriteAll(File(), std::string(OldText));
+    // What rename(2) does to an immutable file (chattr +i), which a test cannot always make.
+    Backend.SetReplace([](const std::string&, const std::string&) {
+        errno = EPERM;
+        return -1;
+    });
+    ExpectReplaceFailureReported(Backend, File());
+}
+
+TEST_F(SettingsFile, ImmutableFileOnDiskSaysTheReplacementFailed) {
+    WriteAll(File(), std::string(OldText));
+    const int fd = ::open(File().c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    int flags = 0;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0 ||
+        (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags)) != 0) {
+        ::close(fd);
+        GTEST_SKIP() << "cannot make a file immutable here: " << std::strerror(errno);
+    }
+    ExpectReplaceFailureReported(Backend, File());
+    flags &= ~FS_IMMUTABLE_FL;
+    EXPECT_EQ(::ioctl(fd, FS_IOC_SETFLAGS, &flags), 0);
+    ::close(fd);
 }
 
 TEST_F(SettingsFile, CreatesFolderAndFilePrivateWhateverTheUmask) {

@@ -173,7 +173,9 @@ TEST_F(Migration, MissingClockKeyIsCreatedWithTheAddedValuesOnly) {
     text.replace(text.find("Clocks\\1]"), 9, "Clocks\\9]");
     Store(text);
     FakeOwner owner;
-    EXPECT_EQ(ThrownMessage([&] { LoadClocks(owner, Backend); }), "Failed to get data for 'Clock.Left'");
+    EXPECT_EQ(ThrownMessage([&] { LoadClocks(owner, Backend); }),
+              "Failed to get data for 'Clock.Left' (settings file '" + File().string() +
+                  "', clock 1, key \\Software\\Orvanti\\Velmora\\2.4\\Clocks\\1, value \"Clock.Left\")");
     const RegistryKey* clock = Key(std::string(Current) + "\\Clocks\\1");
     ASSERT_NE(clock, nullptr);
     EXPECT_EQ(clock->Values(),
@@ -184,7 +186,10 @@ TEST_F(Migration, FailureLeavesTheOldKeyConvertedAsFarAsItGot) {
     // 2.3 without its count: "Hiden" is written, then the count cannot be read.
     Store("[HKEY_CURRENT_USER\\Software\\Orvanti\\Velmora\\2.3]\n\"Other\"=dword:00000001\n\n");
     FakeOwner owner;
-    EXPECT_EQ(ThrownMessage([&] { LoadClocks(owner, Backend); }), "Failed to get data for 'Number of Clocks'");
+    // The failure names the key being carried over; its message names the value.
+    EXPECT_EQ(ThrownMessage([&] { LoadClocks(owner, Backend); }),
+              "Failed to get data for 'Number of Clocks' (settings file '" + File().string() +
+                  "', key \\Software\\Orvanti\\Velmora\\2.3)");
     EXPECT_TRUE(owner.Log.empty());
     EXPECT_EQ(Value("Software\\Orvanti\\Velmora\\2.3", "Hiden"), Zero);
     EXPECT_EQ(Key(Current), nullptr);

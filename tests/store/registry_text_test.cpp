@@ -60,6 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         ValueRow{"NonAsciiText", "Città", Text("Zürich – 東京"), "\"Città\"=\"Zürich – 東京\""},
         ValueRow{"EmptyText", "Empty", Text(""), R"("Empty"="")"},
         ValueRow{"TextWithoutNul", "T", {RegSz, Bytes("AB")}, R"("T"=hex(1):41,42)"},
+        // Quoted, it would make the whole file read as Windows-1252.
+        ValueRow{"TextNotUtf8", "T", Text("Z\xFCrich"), R"("T"=hex(1):5a,fc,72,69,63,68,00)"},
         ValueRow{"TextWithInnerNul", "T", {RegSz, {'A', 0, 'B', 0}}, R"("T"=hex(1):41,00,42,00)"},
         ValueRow{"TextWithLineBreak", "T", Text("a\nb"), R"("T"=hex(1):61,0a,62,00)"},
         ValueRow{"TextWithCarriageReturn", "T", Text("a\r"), R"("T"=hex(1):61,0d,00)"},
@@ -103,6 +105,64 @@ TEST(RegistryText, ReadsContinuationLinesCrlfCommentsAndByteOrderMark) {
     ASSERT_NE(key, nullptr);
     EXPECT_EQ(*key->FindValue("Data"), (RegValue{RegBinary, {1, 2, 3, 4, 0xff}}));
     EXPECT_EQ(*key->FindValue("Number"), (RegValue{RegDword, {10, 0, 0, 0}}));
+}
+
+// The text as UTF-16 with its byte-order mark.
+std::string Utf16(std::u16string_view text, bool bigEndian = false) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
+TEST(RegistryText, ReadsTheUnicodeExportOfWindows) {
+    const std::u16string text = u"Windows Registry Editor Version 5.00\r\n\r\n"
+                                u"[HKEY_CURRENT_USER\\Software\\Z\u00fcrich]\r\n"
+                                u"\"Stadt\u00a0\"=\"Z\u00fcrich \u6771\u4eac\"\r\n"
+                                u"\"Path\"=hex(2):25,00,48,00,4f,00,4d,00,45,00,25,00,00,00\r\n"
+                                u"\"Multi\"=hex(7):61,00,00,00,fc,00,00,00,00,00\r\n"
+                                u"\"Raw\"=hex:fc,00\r\n"
+                                u"\"Count\"=dword:0000000a\r\n";
+    for (const bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+        const RegistryKey root = ParseRegistryText(Utf16(text, bigEndian));
+        const RegistryKey* key = root.FindSubKey("Software")->FindSubKey("Zürich");
+        ASSERT_NE(key, nullptr);
+        EXPECT_EQ(*key->FindValue("Stadt\u00a0"), Text("Zürich 東京"));
+        EXPECT_EQ(*key->FindValue("Path"), Text("%HOME%", RegExpandSz)); // UTF-16 data become UTF-8
+        EXPECT_EQ(*key->FindValue("Multi"), (RegValue{RegMultiSz, {'a', 0, 0xc3, 0xbc, 0, 0}}));
+        EXPECT_EQ(*key->FindValue("Raw"), (RegValue{RegBinary, {0xfc, 0}})); // binary stays as it is
+        EXPECT_EQ(*key->FindValue("Count"), (RegValue{RegDword, {10, 0, 0, 0}}));
+        // Written back as REGEDIT4 in UTF-8.
+        const std::string written = FormatRegistryText(root);
+        EXPECT_EQ(written.rfind("REGEDIT4\n", 0), 0u);
+        EXPECT_EQ(ParseRegistryText(written), root);
+    }
+    // A UTF-16 REGEDIT4 reads too; its hex(2) data are taken as they are.
+    const RegistryKey root = ParseRegistryText(Utf16(u"REGEDIT4\n[HKEY_CURRENT_USER\\S]\n\"P\"=hex(2):41,00\n"));
+    EXPECT_EQ(*root.FindSubKey("S")->FindValue("P"), Text("A", RegExpandSz));
+    // The Unicode header in a UTF-16 file only.
+    EXPECT_THROW(ParseRegistryText(Utf16(u"REGEDIT5\n")), RegistryParseError);
+}
+
+TEST(RegistryText, ReadsWindows1252WhenNotUtf8) {
+    const RegistryKey root = ParseRegistryText("REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Z\xFCrich]\r\n"
+                                               "\"Ville\xA0\"=\"Z\xFCrich \x80 \x81\"\r\n"
+                                               "\"Raw\"=hex(1):fc,00\r\n");
+    const RegistryKey* key = root.FindSubKey("Software")->FindSubKey("Zürich");
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(*key->FindValue("Ville\u00a0"), Text("Zürich € \u0081"));
+    EXPECT_EQ(*key->FindValue("Raw"), (RegValue{RegSz, {0xfc, 0}})); // hex data are bytes
+    // One byte that is not UTF-8 decides for the whole file; valid UTF-8 stays as it is.
+    EXPECT_EQ(*ParseRegistryText("REGEDIT4\n[HKEY_CURRENT_USER\\S]\n\"A\"=\"Ã¼\"\n\"B\"=\"\xFC\"\n")
+                   .FindSubKey("S")
+                   ->FindValue("A"),
+              Text("Ã\u0192Â¼"));
+    EXPECT_EQ(*ParseRegistryText("REGEDIT4\n[HKEY_CURRENT_USER\\S]\n\"A\"=\"Ã¼\"\n").FindSubKey("S")->FindValue("A"),
+              Text("Ã¼"));
 }
 
 TEST(RegistryText, NamesMatchWithoutCaseAndKeepTheirFirstCase) {

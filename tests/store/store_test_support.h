@@ -18,6 +18,7 @@
 
 #include "engine/clock_settings.h"
 #include "engine/dst.h"
+#include "engine/zone_list.h"
 #include "store/registry_backend.h"
 #include "store/stored_clock_set.h"
 
@@ -105,6 +106,9 @@ public:
     }
     void LoadZoneRule(std::int32_t timeZone) override {
         Log.push_back("LoadZoneRule " + std::to_string(timeZone));
+        // As the dialog's list does: a zone outside it leaves nothing selected to load from.
+        if (timeZone < 0 || timeZone >= engine::ZoneCount)
+            throw std::out_of_range("List index out of bounds (-1)");
         PageRule.reset();
     }
     void LoadStoredRule(std::int32_t timeZone, const engine::DstInfo& rule) override {
