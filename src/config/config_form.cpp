@@ -239,6 +239,15 @@ void ReadHalf(const THalfState& group, engine::DstRule& half) {
     }
 }
 
+// What a group shows: its two radio buttons and its six list items.
+std::array<int, 8> GroupState(const THalfState& group) {
+    return {group.FirstLastMode, group.DayMode,  group.Items[0], group.Items[1],
+            group.Items[2],      group.Items[3], group.Items[4], group.Items[5]};
+}
+std::array<int, 8> GroupState(const TRuleGroup& group) {
+    return GroupState(ReadGroup(group));
+}
+
 // Only "A".."Z" are lowered: the key and the entries follow the same fixed rule, whatever the
 // locale.
 QString LowerAscii(QString text) {
@@ -339,6 +348,17 @@ void TConfigForm::ConnectHandlers() {
     connect(FUi->DSTCheckBox, &QCheckBox::toggled, this, guarded(&TConfigForm::DSTCheckBoxClick));
     connect(FUi->TimeZoneDatabaseCheckBox, &QCheckBox::toggled, this,
             guarded(&TConfigForm::TimeZoneDatabaseCheckBoxClick));
+    // Connected before the mode handlers below, which then act on the group as it starts.
+    for (std::size_t half = 0; half < FKeptHalves.size(); ++half) {
+        const TRuleGroup group = half == 0 ? StartGroup(*FUi) : EndGroup(*FUi);
+        for (QRadioButton* radio : {group.FirstLastRadio, group.DayRadio})
+            connect(radio, &QRadioButton::clicked, this,
+                    [this, half, radio] { platform::Guarded([&] { RuleGroupEdited(half, radio); }); });
+        for (QComboBox* combo :
+             {group.FirstLast, group.FirstLastMonth, group.FirstLastTime, group.Day, group.DayMonth, group.DayTime})
+            connect(combo, &QComboBox::activated, this,
+                    [this, half, combo] { platform::Guarded([&] { RuleGroupEdited(half, combo); }); });
+    }
     // activated, unlike currentIndexChanged, comes from the user only.
     for (QComboBox* combo : {FUi->Start1ComboBox, FUi->Start2ComboBox, FUi->Start3ComboBox})
         connect(combo, &QComboBox::activated, this, guarded(&TConfigForm::Start1ComboBoxChange));
@@ -404,14 +424,29 @@ void TConfigForm::ShowRule(const engine::DstInfo& rule) {
         return;
     LoadHalf(StartGroup(*FUi), rule.Start);
     LoadHalf(EndGroup(*FUi), rule.End);
+    FKeptHalves = {TKeptHalf{rule.Start, GroupState(StartGroup(*FUi))},
+                   TKeptHalf{rule.End, GroupState(EndGroup(*FUi))}};
+    FKeptZone = SelectedZone();
 }
 
 engine::DstInfo TConfigForm::RebuildDstInfo(std::int32_t timeZone) const {
     engine::DstInfo rule = engine::DefaultDst(timeZone);
+    // While the database's rule is on show, the page's own rule waits in FOwnRule.
     const TRulePageState page = FUi->TimeZoneDatabaseCheckBox->isChecked() ? FOwnRule : ReadRulePage();
+    const auto kept = [this, timeZone](std::size_t half, const THalfState& group) -> const engine::DstRule* {
+        const std::optional<TKeptHalf>& k = FKeptHalves.at(half);
+        return timeZone == FKeptZone && k && GroupState(group) == k->Shown ? &k->Half : nullptr;
+    };
+    if (const engine::DstRule* start = kept(0, page.Start))
+        rule.Start = *start;
+    else
+        ReadHalf(page.Start, rule.Start);
+    // Enabled is the check box's, also over a kept half; a kept end half brings its own shift.
     rule.Start.Lead = page.Daylight ? 1 : 0;
-    ReadHalf(page.Start, rule.Start);
-    ReadHalf(page.End, rule.End);
+    if (const engine::DstRule* end = kept(1, page.End))
+        rule.End = *end;
+    else
+        ReadHalf(page.End, rule.End);
     return rule;
 }
 
@@ -454,7 +489,12 @@ void TConfigForm::ShowDatabaseRule() {
     if (!rule.DaylightSaving) {
         SetDSTChecked(false);
     } else if (rule.Expressible) {
+        // Shown only: the halves kept as loaded stay those of the clock's own rule.
+        const auto keptHalves = FKeptHalves;
+        const std::int32_t keptZone = FKeptZone;
         ShowRule(rule.Rule);
+        FKeptHalves = keptHalves;
+        FKeptZone = keptZone;
     } else {
         // Daylight saving that no start and end of the page can describe (several periods).
         SetDSTChecked(true);
@@ -477,6 +517,29 @@ void TConfigForm::TimeZoneDatabaseCheckBoxClick() {
     }
     FUi->DSTCheckBox->setEnabled(!database);
     DSTCheckBoxClick();
+}
+
+void TConfigForm::RuleGroupEdited(std::size_t half, QWidget* control) {
+    std::optional<TKeptHalf>& kept = FKeptHalves.at(half);
+    if (!kept || kept->Half.Selector >= engine::LastSunday)
+        return; // the group showed the half; the user's change applies to what it showed
+    kept.reset();
+    const std::int32_t zone = SelectedZone();
+    if (zone < 0 || zone >= engine::ZoneCount)
+        return;
+    // The group's lists still hold what an earlier rule left there: the change starts from the
+    // zone's default half, when the page can show that, with the user's own choice on top.
+    const engine::DstInfo defaults = engine::DefaultDst(zone);
+    const engine::DstRule& start = half == 0 ? defaults.Start : defaults.End;
+    if (start.Selector < engine::LastSunday)
+        return; // the rebuild keeps the default's half anyway
+    auto* combo = qobject_cast<QComboBox*>(control);
+    const int item = combo ? combo->currentIndex() : -1;
+    LoadHalf(half == 0 ? StartGroup(*FUi) : EndGroup(*FUi), start);
+    if (combo)
+        Select(combo, item);
+    if (auto* radio = qobject_cast<QRadioButton*>(control))
+        radio->setChecked(true);
 }
 
 void TConfigForm::Load(const engine::ClockSettings& settings) {

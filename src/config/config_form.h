@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QDialog>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/clock_settings.h"
@@ -72,17 +75,21 @@ public:
 
     // Shows a rule on the Clock Adjust page: the check box, then, when the rule is enabled, both
     // groups. A fixed-day half shows the day its Selector names; a SundayOnOrAfter half leaves both
-    // radio buttons of its group unchecked. Values outside the lists show the nearest item. While
-    // the time-zone database check box is checked the rule is kept for later and the page goes on
-    // showing the database's rule.
+    // radio buttons of its group unchecked. Values outside the lists show the nearest item.
+    // Each half is also kept as it is, for the zone selected in the list, until the user changes
+    // its group (see RebuildDstInfo). While the time-zone database check box is checked the rule
+    // is kept for later and the page goes on showing the database's rule.
     void LoadRule(const engine::DstInfo& rule);
 
     // The rule of a clock in zone timeZone as the page gives it: the zone's default row with
     // Enabled and the two transitions taken from the page (a SundayOnOrAfter half of the default
-    // stays). A day-of-month choice sets Selector to the day and Day to its list item. Reads
-    // only. Throws std::out_of_range for a zone outside 0..130. While the time-zone database check
-    // box is checked, it reads the rule the page held before (the one it shows again when the box
-    // is cleared), not the database's rule on show.
+    // stays). A day-of-month choice sets Selector to the day and Day to its list item. A half that
+    // LoadRule showed for this zone and that the user has not changed since is taken as it was
+    // loaded, byte for byte, also where the page could not show it (a SundayOnOrAfter form, a day
+    // beyond 31) or could not take it back (any half in a SundayOnOrAfter half of the default).
+    // Reads only. Throws std::out_of_range for a zone outside 0..130. While the time-zone database
+    // check box is checked, it reads the rule the page held before (the one it shows again when
+    // the box is cleared), not the database's rule on show.
     engine::DstInfo RebuildDstInfo(std::int32_t timeZone) const;
 
     // Sets the time-zone database check box from code; its handler runs when the state changes.
@@ -118,6 +125,10 @@ private:
     void StoreClockAdjustPage(engine::ClockSettings& settings) const;
     void FillLists();
     void ConnectHandlers();
+    // The user changed a group of the Clock Adjust page through `control`. A group that showed no
+    // mode for its loaded half (the page could not show it) starts from the zone's default half,
+    // with the user's change on top, so that its lists never hold a rule nobody chose.
+    void RuleGroupEdited(std::size_t half, QWidget* control);
     void OnZoneSelectionChanged();
     // Selects the first entry after `after` whose city part contains the key built from the find
     // text; nothing happens without a key or a match.
@@ -139,6 +150,15 @@ private:
     TRulePageState FOwnRule;       // the page's rule while the database's rule is on show
     std::int32_t FLoadedZone = -1; // the zone and name of the clock last loaded
     std::string FLoadedZoneName;
+    // A half that LoadRule showed, with its group's radio buttons and list items as it left them:
+    // while the group still shows exactly that, the half is taken as it was loaded.
+    struct TKeptHalf {
+        engine::DstRule Half;
+        std::array<int, 8> Shown;
+    };
+    // Start and end, and the zone they were loaded for.
+    std::array<std::optional<TKeptHalf>, 2> FKeptHalves;
+    std::int32_t FKeptZone = -1;
 };
 
 } // namespace velmora

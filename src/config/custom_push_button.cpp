@@ -55,9 +55,10 @@ void PaintFocusRect(QPainter& canvas, const WinRect& rect) {
     canvas.restore();
 }
 
-TCustomPushButton::TCustomPushButton(QWidget* parent) : QWidget(parent) {
+TCustomPushButton::TCustomPushButton(QWidget* parent) : QAbstractButton(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    connect(this, &QAbstractButton::clicked, this, &TCustomPushButton::ClickGuarded);
 }
 
 TCustomPushButton::~TCustomPushButton() = default;
@@ -68,135 +69,87 @@ void TCustomPushButton::RaiseOnClick() {
     }
 }
 
-void TCustomPushButton::SetDown(bool down) {
-    if (FDown != down) {
-        FDown = down;
-        repaint();
-    }
-}
-
-void TCustomPushButton::PressAt(QPoint /*point*/) {
-    if (!isEnabled()) {
-        return;
-    }
-    if (!hasFocus()) {
-        setFocus(Qt::MouseFocusReason);
-    }
-    SetDown(true);
-    FTracking = true;
-}
-
-void TCustomPushButton::ReleaseAt(QPoint /*point*/) {
-    if (FTracking) {
-        FTracking = false;
-        SetDown(false);
-    }
-}
-
 void TCustomPushButton::ClickGuarded() {
     platform::Guarded([this] { Click(); });
 }
 
-void TCustomPushButton::mousePressEvent(QMouseEvent* event) {
-    QWidget::mousePressEvent(event);
-    event->accept();
-    if (event->button() == Qt::LeftButton && isEnabled()) {
-        FClickArmed = true;
-        PressAt(event->position().toPoint());
-    }
+bool TCustomPushButton::hitButton(const QPoint& pos) const {
+    return pos.x() >= 0 && pos.x() < width() && pos.y() >= 0 && pos.y() <= height();
 }
 
-// A quick second press is still a press: the button answers every click the same way.
-void TCustomPushButton::mouseDoubleClickEvent(QMouseEvent* event) {
-    mousePressEvent(event);
+void TCustomPushButton::mousePressEvent(QMouseEvent* event) {
+    QAbstractButton::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && isDown()) {
+        FTracking = true;
+    }
+    event->accept(); // other buttons stop here too, as on the classic control
 }
 
 void TCustomPushButton::mouseMoveEvent(QMouseEvent* event) {
-    QWidget::mouseMoveEvent(event);
+    // Any release ends the tracking, also one of another mouse button.
     if (FTracking) {
-        const QPoint p = event->position().toPoint();
-        // The bottom row just below the button still counts as inside, as the classic control has it.
-        SetDown(p.x() >= 0 && p.x() < width() && p.y() >= 0 && p.y() <= height());
+        QAbstractButton::mouseMoveEvent(event);
+    } else {
+        QWidget::mouseMoveEvent(event);
     }
 }
 
 void TCustomPushButton::mouseReleaseEvent(QMouseEvent* event) {
-    QWidget::mouseReleaseEvent(event);
-    event->accept();
-    const QPoint p = event->position().toPoint();
-    if (event->button() == Qt::LeftButton) {
-        const bool clicks = FClickArmed && rect().contains(p);
-        FClickArmed = false;
-        if (clicks) {
-            ClickGuarded();
-        }
+    if (event->button() == Qt::LeftButton && !rect().contains(event->position().toPoint())) {
+        setDown(false); // the row below shows the face pressed but does not click
     }
-    ReleaseAt(p);
+    QAbstractButton::mouseReleaseEvent(event);
+    FTracking = false;
+    setDown(false);
+    event->accept();
 }
 
-namespace {
-// Keys of the keypad carry a modifier of their own; Enter there is still a plain Enter.
-bool Unmodified(const QKeyEvent* event) { return (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier; }
-} // namespace
-
 void TCustomPushButton::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
-    const bool handled = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (isEnabled() && Unmodified(event)) {
-        if (key == Qt::Key_Space && !FDown) {
-            PressAt(QPoint(1, 1));
-        } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            ClickGuarded();
-        }
-    }
-    // Space and Enter stay here: a dialog around the button must not also take Enter for its
-    // default button.
-    if (handled && Unmodified(event)) {
+    switch (event->key()) {
+    case Qt::Key_Space:
+        QAbstractButton::keyPressEvent(event); // down, unless the key repeats
+        FTracking = isDown();
         event->accept();
-    } else {
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Taken here, so that a dialog around the button does not also press its default button.
+        click();
+        event->accept();
+        break;
+    default:
+        // Arrows and the rest are the window's, not a move to the next button.
         QWidget::keyPressEvent(event);
+        break;
     }
 }
 
 void TCustomPushButton::keyReleaseEvent(QKeyEvent* event) {
-    // Held keys repeat as release/press pairs here; only the real release counts.
-    if (event->key() == Qt::Key_Space && !event->isAutoRepeat() && Unmodified(event)) {
-        if (isEnabled()) {
-            ReleaseAt(QPoint(1, 1));
-            ClickGuarded();
-        }
-        event->accept();
+    if (event->key() != Qt::Key_Space) {
+        QWidget::keyReleaseEvent(event);
         return;
     }
-    QWidget::keyReleaseEvent(event);
-}
-
-void TCustomPushButton::focusInEvent(QFocusEvent* event) {
-    QWidget::focusInEvent(event);
-    update();
+    // A held key repeats as release/press pairs; only the real release clicks.
+    if (!event->isAutoRepeat()) {
+        FTracking = false;
+    }
+    QAbstractButton::keyReleaseEvent(event);
+    event->accept();
 }
 
 void TCustomPushButton::focusOutEvent(QFocusEvent* event) {
-    QWidget::focusOutEvent(event);
+    QAbstractButton::focusOutEvent(event);
+    if (!isDown()) {
+        FTracking = false;
+    }
     update();
 }
 
 void TCustomPushButton::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    switch (event->type()) {
-    case QEvent::EnabledChange:
-    case QEvent::PaletteChange:
-    case QEvent::StyleChange:
+    QAbstractButton::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
         update();
-        break;
-    default:
-        break;
     }
-}
-
-void TCustomPushButton::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    update();
 }
 
 } // namespace velmora

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QPoint>
-#include <QWidget>
 #include <functional>
 
 #include "platform/bevel.h"
@@ -18,10 +18,11 @@ void PaintButtonFace(QPainter& canvas, platform::WinRect rect, bool down);
 // (XOR), so drawing it twice removes it.
 void PaintFocusRect(QPainter& canvas, const platform::WinRect& rect);
 
-// Push-button behaviour shared by the colour button and the More button: a left press (or Space)
-// shows the face pressed while the pointer stays inside, a left release inside clicks, Enter
-// clicks at once. Subclasses paint and say what a click does.
-class TCustomPushButton : public QWidget {
+// Push-button behaviour shared by the colour button and the More button, on QAbstractButton: a
+// left press (or Space) shows the face pressed while the pointer stays on the button, a left
+// release there (or the release of Space) clicks, Enter clicks at once. Shift or Ctrl held does not
+// change what Space and Enter do. Subclasses paint and say what a click does.
+class TCustomPushButton : public QAbstractButton {
     Q_OBJECT
 public:
     using NotifyEvent = std::function<void(QObject* sender)>;
@@ -33,7 +34,7 @@ public:
     void RaiseOnClick();
 
     // Whether the face is drawn pressed.
-    bool IsDown() const { return FDown; }
+    bool IsDown() const { return isDown(); }
     // A press (mouse or Space) started on the button and has not been released yet.
     bool IsTracking() const { return FTracking; }
 
@@ -45,26 +46,20 @@ protected:
     // Click() at an event handler's boundary: a failure goes to the standard error box.
     void ClickGuarded();
 
+    // The pointer still counts as on the button in the row just below it, as the classic
+    // control has it; a release there shows the face up again but does not click.
+    bool hitButton(const QPoint& pos) const override;
+
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void PressAt(QPoint point);
-    void ReleaseAt(QPoint point);
-    void SetDown(bool down);
-
     bool FTracking = false;
-    bool FDown = false;
-    // A left press landed on the button; a left release inside then clicks it.
-    bool FClickArmed = false;
 };
 
 } // namespace velmora

@@ -1,7 +1,6 @@
 #include "config/popup_color_box.h"
 
 #include <QCloseEvent>
-#include <QColorDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -88,15 +87,6 @@ TColorDialogFunction& ColorDialogSlot() {
     return dialog;
 }
 
-// "ColorA=RRGGBB" .. "ColorP=...": index 0..15 and the colour, or -1.
-int CustomColorIndex(const QString& name) {
-    if (name.size() != 6 || !name.startsWith(QLatin1String("Color"), Qt::CaseInsensitive)) {
-        return -1;
-    }
-    const int index = name.at(5).toUpper().unicode() - 'A';
-    return index >= 0 && index < 16 ? index : -1;
-}
-
 } // namespace
 
 QPoint PalettePosition(const QRect& button, const QRect& screen) {
@@ -119,29 +109,6 @@ QPoint PalettePosition(const QRect& button, const QRect& screen) {
     const int x = wide ? screenRight - w : (left ? screenLeft : bx);
     const int y = low ? by - h : by + bh;
     return {x, y};
-}
-
-std::optional<QColor> RunSystemColorDialog(const TColorDialogRequest& request) {
-    // Qt's dialog always opens fully and offers no help button, so the open/help options have
-    // nothing to switch; it never shows an alpha channel, so every colour is solid.
-    for (const QString& line : request.CustomColors) {
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq < 0) {
-            continue;
-        }
-        const int index = CustomColorIndex(line.left(eq).trimmed());
-        bool ok = false;
-        const uint value = line.mid(eq + 1).trimmed().toUInt(&ok, 16);
-        if (index >= 0 && ok) {
-            QColorDialog::setCustomColor(index, ResolveColor(static_cast<TColor>(value)));
-        }
-    }
-    QColorDialog dialog(request.Owner);
-    dialog.setCurrentColor(ResolveColor(request.InitialColor));
-    if (dialog.exec() != QDialog::Accepted) {
-        return std::nullopt;
-    }
-    return dialog.selectedColor();
 }
 
 TColorDialogFunction TPopUpColorBox::SetColorDialog(TColorDialogFunction dialog) {
@@ -175,6 +142,7 @@ TPopUpColorBox::TPopUpColorBox(TWin95ColorButton* owner) : QWidget(owner, Qt::Po
     FMoreButton = new TWin95Button(this);
     FMoreButton->setGeometry(MoreButtonBounds);
     FMoreButton->SetCaption(owner != nullptr ? owner->ButtonCaption() : QStringLiteral("&More..."));
+    FMoreButton->SetClickHandler([this](QObject*) { MoreButtonClick(FMoreButton); });
     FMoreButton->installEventFilter(this); // the pop-up sees keys before its button
     FMoreButton->show();
     FMoreButton->setFocus(Qt::OtherFocusReason);

@@ -5,13 +5,11 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
-#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <cstdint>
-#include <functional>
-#include <optional>
 
+#include "config/color_dialog.h"
 #include "config/win95_color_button.h"
 #include "engine/color.h"
 
@@ -35,20 +33,6 @@ inline constexpr std::array<engine::TColor, 20> PaletteColors = {
 // the screen holding it, both in global coordinates; the result is the pop-up's top-left corner.
 QPoint PalettePosition(const QRect& button, const QRect& screen);
 
-// What the More path asks of the colour dialog.
-struct TColorDialogRequest {
-    QWidget* Owner = nullptr;
-    engine::TColor InitialColor = engine::clWhite;
-    QList<TColorDialogOption> Options;
-    QStringList CustomColors; // "ColorA=RRGGBB" .. "ColorP=..." lines, value as a hex colour value
-};
-
-// Runs a colour dialog modally: the chosen colour, or nothing when it was cancelled.
-using TColorDialogFunction = std::function<std::optional<QColor>(const TColorDialogRequest& request)>;
-
-// The desktop colour dialog (QColorDialog): solid colours only, no alpha channel.
-std::optional<QColor> RunSystemColorDialog(const TColorDialogRequest& request);
-
 // The drop-down palette of a TWin95ColorButton: 20 colour cells, a cell for the current colour
 // when it is none of them, and the More button that opens the colour dialog. Owned by its button;
 // it frees itself when it closes.
@@ -68,7 +52,8 @@ public:
     // Shows the pop-up without blocking, the More button holding the keyboard focus.
     void ShowPopUp();
 
-    // The More path: hide, run the colour dialog, take a confirmed colour, close.
+    // The More path, run by the More button's click: hide, run the colour dialog, take a
+    // confirmed colour, raise the More button's OnClick, close.
     void MoreButtonClick(TWin95Button* sender);
 
     Cell HoverCell() const { return FHoverCell; }

@@ -2,8 +2,6 @@
 
 #include <QPainter>
 
-#include "config/popup_color_box.h"
-
 namespace velmora {
 
 using platform::WinRect;
@@ -54,8 +52,8 @@ bool TWin95Button::DialogChar(QChar ch) {
 }
 
 void TWin95Button::Click() {
-    if (auto* popUp = qobject_cast<TPopUpColorBox*>(parentWidget())) {
-        popUp->MoreButtonClick(this); // raises OnClick itself, before the pop-up closes
+    if (FClickHandler) {
+        FClickHandler(this);
     } else {
         RaiseOnClick();
     }

@@ -2,13 +2,15 @@
 
 #include <QChar>
 #include <QString>
+#include <utility>
 
 #include "config/custom_push_button.h"
 
 namespace velmora {
 
-// A classic push button with a caption; "&" marks its accelerator character. Inside the colour
-// pop-up its click runs the pop-up's More path.
+// A classic push button with a caption; "&" marks its accelerator character. A click raises
+// OnClick, or runs the click handler its owner set in its place (the colour pop-up's More path,
+// which raises OnClick itself at the point it chooses).
 class TWin95Button : public TCustomPushButton {
     Q_OBJECT
 public:
@@ -25,6 +27,9 @@ public:
     // when it is enabled and is reported as handled either way; other characters are not handled.
     bool DialogChar(QChar ch);
 
+    // What a click does instead of raising OnClick; an empty handler restores OnClick.
+    void SetClickHandler(NotifyEvent handler) { FClickHandler = std::move(handler); }
+
     QSize sizeHint() const override;
 
 protected:
@@ -33,6 +38,7 @@ protected:
 
 private:
     QString FCaption;
+    NotifyEvent FClickHandler;
 };
 
 } // namespace velmora

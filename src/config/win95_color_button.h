@@ -6,15 +6,13 @@
 #include <QWidget>
 #include <functional>
 
+#include "config/color_dialog.h"
 #include "config/custom_push_button.h"
 #include "engine/color.h"
 
 namespace velmora {
 
 class TPopUpColorBox;
-
-// Options handed to the colour dialog.
-enum class TColorDialogOption { cdFullOpen, cdPreventFullOpen, cdShowHelp, cdSolidColor, cdAnyColor };
 
 // A focusable push button that shows a colour swatch and a drop-down arrow; a click opens the
 // pop-up palette.

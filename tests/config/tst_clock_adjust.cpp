@@ -109,6 +109,7 @@ DstInfo Rule(DstRule start, DstRule end) {
 } // namespace
 
 Q_DECLARE_METATYPE(Mode)
+Q_DECLARE_METATYPE(DstInfo)
 
 class TstClockAdjust : public QObject {
     Q_OBJECT
@@ -582,6 +583,55 @@ private slots:
         QCOMPARE(Texts(StartOf(*Form).FirstRow), QStringList({"First", "April", "02:00 am"}));
         QCOMPARE(Texts(EndOf(*Form).FirstRow), QStringList({"Last", "October", "02:00 am"}));
         QCOMPARE(Hex(Form->RebuildDstInfo(NewYork)), Hex(own));
+    }
+
+    // A stored half that the page cannot show is the clock's rule as stored, not what an earlier
+    // clock left in the lists; once the user changes that group, it starts from the zone's
+    // default half, with the user's choice on top.
+    void storedHalfThePageCannotShow_data() {
+        QTest::addColumn<int>("zone");
+        QTest::addColumn<DstInfo>("stored");
+        QTest::addColumn<bool>("userPicksAMonth"); // in the start group's first/last row
+        QTest::addColumn<QString>("expected");
+        const DstInfo onOrAfter = Rule({1, 0, -3, 0, 3, 2, 8}, {60, 0, -2, 0, 10, 2, 0});
+        const DstInfo day40 = Rule({1, 0, 40, 39, 5, 0, 0}, {60, 0, 1, 0, 10, 0, 0});
+        QTest::addRow("Sunday on or after, First/Last zone, kept")
+            << NewYork << onOrAfter << false << "01 00 FD FF 00 03 02 08 3C 00 FE FF 00 0A 02 00";
+        QTest::addRow("Sunday on or after, First/Last zone, changed: from the default")
+            << NewYork << onOrAfter << true << "01 00 FF FF 00 06 02 00 3C 00 FE FF 00 0A 02 00";
+        QTest::addRow("day 40, kept") << Cairo << day40 << false << "01 00 28 00 27 05 00 00 3C 00 01 00 00 0A 00 00";
+    }
+
+    void storedHalfThePageCannotShow() {
+        QFETCH(int, zone);
+        QFETCH(DstInfo, stored);
+        QFETCH(bool, userPicksAMonth);
+        QFETCH(QString, expected);
+        Show();
+        ClickZone(Israel); // leaves its days in the day rows
+        Controls(*Form).FindEdit->clear();
+        Form->SelectZone(zone);
+        Form->LoadRule(stored);
+        if (stored.Start.Selector < 0)
+            QCOMPARE(ModeOf(StartOf(*Form)), NoMode);
+        if (userPicksAMonth) {
+            QComboBox* month = Controls(*Form).Start2ComboBox;
+            QTest::keyClick(month, Qt::Key_Home);
+            for (int i = 0; i < 5; ++i)
+                QTest::keyClick(month, Qt::Key_Down); // "June"
+            QCOMPARE(Texts(StartOf(*Form).FirstRow), QStringList({"First", "June", "02:00 am"}));
+            QCOMPARE(ModeOf(StartOf(*Form)), FirstLast);
+        }
+        QCOMPARE(Hex(Form->RebuildDstInfo(zone)), expected);
+    }
+
+    // A kept half belongs to the zone it was loaded for; another zone reads the page as it stands.
+    void keptHalvesOnlyForTheirZone() {
+        const DstInfo stored = Rule({1, 0, -3, 0, 3, 2, 8}, {60, 0, -2, 0, 10, 2, 0});
+        Form->SelectZone(NewYork);
+        Form->LoadRule(stored);
+        QCOMPARE(Form->RebuildDstInfo(NewYork), stored);
+        QCOMPARE(Form->RebuildDstInfo(Amsterdam).Start.Selector, 2); // the day row's initial "2"
     }
 };
 

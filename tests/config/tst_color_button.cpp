@@ -3,9 +3,13 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QFile>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
 #include <cstdlib>
@@ -152,9 +156,13 @@ private:
     std::optional<QColor> FDialogAnswer;
     std::function<void()> FDuringDialog;
     QStringList FErrors;
+    // Qt's settings files of this test go here, never to the user's.
+    QTemporaryDir FConfigHome;
 
 private slots:
     void initTestCase() {
+        QVERIFY(FConfigHome.isValid());
+        qputenv("XDG_CONFIG_HOME", FConfigHome.path().toLocal8Bit());
         PreviousHandler = qInstallMessageHandler(DropPlatformNotes);
         // Distinct scheme colours, so that every ring of every frame can be told apart.
         QPalette colors = QApplication::palette();
@@ -969,6 +977,111 @@ private slots:
         if (accept) {
             QCOMPARE(platform::FromQColor(*chosen), engine::RgbColor(1, 2, 3));
         }
+    }
+
+    // Each dialog starts from the custom colours it is given, the dialog's white elsewhere; what
+    // the user adds to them is gone in the next dialog and never written to Qt's settings file.
+    void systemColorDialogCustomColors() {
+        const QColor edited(1, 2, 3);
+        QList<QColor> firstSeen;
+        QList<QColor> secondSeen;
+        bool added = false;
+        QTimer answer;
+        answer.setInterval(10);
+        QList<QColor>* seen = &firstSeen;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr) {
+                return;
+            }
+            answer.stop();
+            for (int i = 0; i < QColorDialog::customCount(); ++i) {
+                *seen << QColorDialog::customColor(i);
+            }
+            if (seen == &firstSeen) {
+                // The user adds a colour of their own to the custom colours.
+                dialog->setCurrentColor(edited);
+                for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+                    if (button->text().contains(QStringLiteral("Custom"))) {
+                        button->click();
+                        added = true;
+                    }
+                }
+                dialog->accept();
+            } else {
+                dialog->reject();
+            }
+        });
+
+        TColorDialogRequest request;
+        request.CustomColors = {QStringLiteral("ColorA=0000FF"), QStringLiteral("colorP = 00FF00"),
+                                QStringLiteral("ColorQ=FF0000"), QStringLiteral("nonsense")};
+        answer.start();
+        QVERIFY(RunSystemColorDialog(request).has_value());
+        QVERIFY(added);
+        QCOMPARE(firstSeen.size(), 16);
+        QCOMPARE(firstSeen.at(0), QColor(Qt::red)); // 0x0000FF is red as a TColor
+        QCOMPARE(firstSeen.at(15), QColor(Qt::green));
+        for (int i = 1; i < 15; ++i) {
+            QCOMPARE(firstSeen.at(i), QColor(Qt::white));
+        }
+
+        seen = &secondSeen;
+        answer.start();
+        QVERIFY(!RunSystemColorDialog(TColorDialogRequest{}).has_value());
+        QCOMPARE(secondSeen, QList<QColor>(16, QColor(Qt::white)));
+        QVERIFY(!QFile::exists(FConfigHome.filePath(QStringLiteral("QtProject.conf"))));
+
+        // Qt's other settings files still go where they belong.
+        {
+            QSettings other(QSettings::UserScope, QStringLiteral("VelmoraTest"));
+            other.setValue(QStringLiteral("written"), true);
+        }
+        QVERIFY(QFile::exists(FConfigHome.filePath(QStringLiteral("VelmoraTest.conf"))));
+    }
+
+    // The More path hands the dialog the button's own custom colours.
+    void moreHandsOverTheButtonsCustomColors() {
+        Host host(engine::clRed);
+        QVERIFY(host.Ready());
+        const QStringList custom{QStringLiteral("ColorA=0000FF"), QStringLiteral("ColorB=00FF00")};
+        host.Button->SetColorDlgCustomColors(custom);
+        QPointer<TPopUpColorBox> popUp(host.Open());
+        QVERIFY(popUp != nullptr);
+        ClickAt(popUp, MoreCentre);
+        QCOMPARE(FDialogCalls, 1);
+        QCOMPARE(FLastRequest->CustomColors, custom);
+        QCOMPARE(host.Button->ColorDlgCustomColors(), custom); // nothing comes back
+    }
+
+    // Space and Enter do what they do whatever Shift or Ctrl is held with them.
+    void keysWithModifiers_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addRow("Shift+Space") << int(Qt::Key_Space) << int(Qt::ShiftModifier);
+        QTest::addRow("Ctrl+Space") << int(Qt::Key_Space) << int(Qt::ControlModifier);
+        QTest::addRow("Ctrl+Shift+Space") << int(Qt::Key_Space) << int(Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::addRow("Shift+Enter") << int(Qt::Key_Return) << int(Qt::ShiftModifier);
+        QTest::addRow("Ctrl+Enter") << int(Qt::Key_Return) << int(Qt::ControlModifier);
+        QTest::addRow("Ctrl+keypad Enter") << int(Qt::Key_Enter) << int(Qt::ControlModifier | Qt::KeypadModifier);
+    }
+
+    void keysWithModifiers() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        Host host(engine::clRed);
+        QVERIFY(host.Ready());
+        host.Button->setFocus();
+        QTest::keyClick(host.Button, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QPointer<TPopUpColorBox> popUp(host.Button->PopUp());
+        QVERIFY(popUp != nullptr);
+        QCOMPARE(host.Clicks, 1);
+        QVERIFY(QTest::qWaitForWindowExposed(popUp));
+
+        // The same keys on the More button open the colour dialog.
+        PopUpKey(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(FDialogCalls, 1);
+        QTRY_VERIFY(popUp.isNull());
     }
 
     // ---- More button face --------------------------------------------------------------------
