@@ -219,6 +219,20 @@ private slots:
         VerifyRuleControlsEnabled(false);
     }
 
+    // A loaded half that the page cannot show comes back byte for byte, with the database's rule
+    // on show and after the box is cleared.
+    void aHalfThePageCannotShowIsKeptMeanwhile() {
+        DstInfo own = DefaultDst(NewYork);
+        own.Start.Selector = velmora::engine::SundayOnOrAfter;
+        own.Start.Minute = 9;
+        Form->Load(Clock(NewYork, "America/New_York", own));
+        QCOMPARE(StartOf(*Form).CurrentMode(), DayOfMonth); // the database's second Sunday of March
+        QCOMPARE(Form->RebuildDstInfo(NewYork), own);
+        DatabaseBox(*Form)->click();
+        QCOMPARE(StartOf(*Form).CurrentMode(), NoMode);
+        QCOMPARE(Form->RebuildDstInfo(NewYork), own);
+    }
+
     void storeGivesTheName_data() {
         QTest::addColumn<QString>("loaded");
         QTest::addColumn<Action>("action");
