@@ -1,7 +1,8 @@
 // One tick of a clock window: the zone's date-time and its two texts, for the first clock's
 // settings ("(GMT +05:30) Bombay", the default template, 12-hour with seconds). Beside it the
 // usual way to get the same two texts: the C library converting to a zone chosen through TZ and
-// formatting with strftime.
+// formatting with strftime. And the tick on a zone's rule against the tick that follows the
+// system time-zone database.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/clock_settings.h"
 #include "engine/dst.h"
@@ -82,6 +84,54 @@ void BM_EngineTick(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EngineTick);
+
+// The same tick for a clock of zone range(0), on its zone's rule (range(1) == 0) or following the
+// time-zone database (range(1) == 1). The two modes run in one process so that their times can be
+// compared; the readings walk through a year in 6-hour steps, so that the database's look-up
+// does not meet the same period every time.
+void BM_TickByMode(benchmark::State& state) {
+    const auto zone = static_cast<std::int32_t>(state.range(0));
+    const bool database = state.range(1) != 0;
+    ClockSettings settings;
+    settings.TimeZone = zone;
+    settings.TimeZoneCaption = std::string(ZoneCaption(zone));
+    settings.CaptionString = std::string(DefaultCaptionTemplate);
+    settings.ShowSeconds = true;
+    settings.DstInfo = DefaultDst(zone);
+    if (database)
+        settings.TimeZoneName = std::string(IanaZoneName(zone));
+    DeriveOffsets(settings);
+    ExpandZoneMacros(settings);
+    if (UsesTimeZoneDatabase(settings) != database) {
+        state.SkipWithError("the time-zone database has no zone for this entry");
+        return;
+    }
+    std::vector<ClockReading> readings;
+    ClockReading reading = Reading;
+    for (int i = 0; i < 4 * 365; ++i) {
+        readings.push_back(reading);
+        reading.Hour += 6;
+        if (reading.Hour >= 24) {
+            reading.Hour -= 24;
+            reading.Weekday = (reading.Weekday + 1) % 7;
+            if (++reading.Day > MonthLength(reading.Year, reading.Month)) {
+                reading.Day = 1;
+                if (++reading.Month > 12) {
+                    reading.Month = 1;
+                    ++reading.Year;
+                }
+            }
+        }
+    }
+    std::size_t i = 0;
+    for (auto _ : state) {
+        Texts texts = EngineTick(settings, readings[i]);
+        benchmark::DoNotOptimize(texts);
+        i = i + 1 == readings.size() ? 0 : i + 1;
+    }
+}
+// Bombay (the first clock) and New York (a zone with daylight saving), each in both modes.
+BENCHMARK(BM_TickByMode)->ArgNames({"zone", "database"})->Args({85, 0})->Args({85, 1})->Args({26, 0})->Args({26, 1});
 
 void BM_LibcLocaltimeStrftime(benchmark::State& state) {
     UseIndianZone();

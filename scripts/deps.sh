@@ -17,4 +17,4 @@ velmora_install_packages() {
 }
 
 VELMORA_BUILD_PACKAGES=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
-    libxcb1-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core tzdata)
+    libxcb1-dev libgtest-dev libgmock-dev libbenchmark-dev libhowardhinnant-date-dev fonts-dejavu-core tzdata)

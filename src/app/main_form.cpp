@@ -258,6 +258,10 @@ void TMainForm::LoadStoredRule(std::int32_t timeZone, const engine::DstInfo& rul
     ConfigForm().LoadRule(rule);
 }
 
+void TMainForm::ReportProblem(const std::string& message) {
+    platform::ShowErrorBox(message);
+}
+
 void TMainForm::ShowAbout() {
     if (FAboutForm)
         FAboutForm->exec();

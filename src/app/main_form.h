@@ -69,6 +69,7 @@ public:
     store::StoredClock& CreateClock() override;
     void LoadZoneRule(std::int32_t timeZone) override;
     void LoadStoredRule(std::int32_t timeZone, const engine::DstInfo& rule) override;
+    void ReportProblem(const std::string& message) override; // the standard error box
 
     // ClockOwner
     QList<TClockForm*>& ClockList() override { return FClockList; }

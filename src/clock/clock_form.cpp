@@ -326,7 +326,10 @@ void TClockForm::SetTimeFontColor(engine::TColor color) {
 
 void TClockForm::ApplySettings() {
     engine::DeriveOffsets(FSettings);
-    FSettings.DstInfo = FOwner.ConfigForm().RebuildDstInfo(FSettings.TimeZone);
+    // A clock that follows the time-zone database keeps its own rule as it is, unused, for the
+    // day it is switched back to the rule.
+    if (!engine::UsesTimeZoneDatabase(FSettings))
+        FSettings.DstInfo = FOwner.ConfigForm().RebuildDstInfo(FSettings.TimeZone);
     // Without a template the information area vanishes and only the time strip remains.
     SetClientSize(width(), FSettings.CaptionString2.empty() ? FTimePanelHeight + 2 : 2 * FCaptionHeight + 2);
     ThreadedTimerTimer(this);
@@ -442,10 +445,12 @@ void TClockForm::NewClockClick(QObject*) {
         target.GMTString = FSettings.GMTString;
         target.DateString = FSettings.DateString;
         target.CityString = FSettings.CityString;
+        // The time-zone database mode goes with the copy, together with the rule it keeps unused;
+        // a clock on the rule gets its rule rebuilt below.
         target.TimeZoneName = FSettings.TimeZoneName;
+        target.DstInfo = FSettings.DstInfo;
         // Centred with the size it has before the first tick fits its width.
         clock->CentreOnScreen();
-        // The rule comes from the zone's default and the Configure dialog's page, not from here.
         clock->ApplySettings();
         clock->StartClock();
         clock->ShowClock();
@@ -484,6 +489,8 @@ void TClockForm::RunConfigureDialog() {
 
 void TClockForm::InitNewClock() {
     FSettings.TimeZone = engine::FirstClockZone;
+    // A fresh installation follows the system time-zone database.
+    FSettings.TimeZoneName = std::string(engine::IanaZoneName(FSettings.TimeZone));
     if (FOwner.ClockCount() == 1) {
         FSettings.CaptionString = std::string(engine::DefaultCaptionTemplate);
         TConfigForm& dialog = FOwner.ConfigForm();

@@ -67,7 +67,8 @@ public:
     const engine::ClockSettings& Settings() const { return FSettings; }
     void SetTimeColor(engine::TColor color) override;
     void SetTimeFontColor(engine::TColor color) override;
-    // Zone offset, daylight-saving rule from the Configure dialog's page, height, one tick.
+    // Zone offset and database zone, daylight-saving rule from the Configure dialog's page (kept
+    // as it is while the clock follows the time-zone database), height, one tick.
     // Throws on an unreadable zone offset or a zone without a default rule; the steps after the
     // failing one are skipped.
     void ApplySettings() override;

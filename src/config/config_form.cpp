@@ -15,13 +15,16 @@
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <stdexcept>
 #include <string>
 
 #include "config/win95_color_button.h"
 #include "engine/texts.h"
+#include "engine/zone_database.h"
 #include "engine/zone_list.h"
+#include "platform/clock_reading.h"
 #include "platform/desktop_windows.h"
 #include "platform/errors.h"
 #include "platform/metrics.h"
@@ -190,29 +193,60 @@ void SetTime(engine::DstRule& half, int item) {
     half.Minute = static_cast<std::uint8_t>((item % 2) * 30); // 0 or 30
 }
 
-void ReadHalf(const TRuleGroup& group, engine::DstRule& half) {
+using THalfState = TConfigForm::TRuleHalfState;
+
+// The six lists of a group in the order of THalfState::Items.
+std::array<QComboBox*, 6> Lists(const TRuleGroup& group) {
+    return {group.FirstLast, group.FirstLastMonth, group.FirstLastTime, group.Day, group.DayMonth, group.DayTime};
+}
+
+THalfState ReadGroup(const TRuleGroup& group) {
+    THalfState state;
+    state.FirstLastMode = group.FirstLastRadio->isChecked();
+    state.DayMode = group.DayRadio->isChecked();
+    const auto lists = Lists(group);
+    for (std::size_t i = 0; i < lists.size(); ++i)
+        state.Items[i] = Item(lists[i]);
+    return state;
+}
+
+void ShowGroup(const TRuleGroup& group, const THalfState& state) {
+    if (state.FirstLastMode)
+        group.FirstLastRadio->setChecked(true);
+    else if (state.DayMode)
+        group.DayRadio->setChecked(true);
+    else
+        UncheckBoth(group.FirstLastRadio, group.DayRadio);
+    const auto lists = Lists(group);
+    for (std::size_t i = 0; i < lists.size(); ++i)
+        Select(lists[i], state.Items[i]);
+}
+
+void ReadHalf(const THalfState& group, engine::DstRule& half) {
     if (half.Selector <= engine::SundayOnOrAfter)
         return; // the page cannot express this form; the default stands
-    if (group.FirstLastRadio->isChecked()) {
-        half.Selector = static_cast<std::int16_t>(-Item(group.FirstLast) - 1); // -1 or -2
-        half.Month = static_cast<std::uint8_t>(Item(group.FirstLastMonth) + 1);
-        SetTime(half, Item(group.FirstLastTime));
+    if (group.FirstLastMode) {
+        half.Selector = static_cast<std::int16_t>(-group.Items[0] - 1); // -1 or -2
+        half.Month = static_cast<std::uint8_t>(group.Items[1] + 1);
+        SetTime(half, group.Items[2]);
     } else {
         // The evaluation takes a fixed day from Selector; Day carries the same choice as a list
         // item for readers of the stored record.
-        const int day = Item(group.Day); // [0, 30]
+        const int day = group.Items[3]; // [0, 30]
         half.Selector = static_cast<std::int16_t>(day + 1);
         half.Day = static_cast<std::uint8_t>(day);
-        half.Month = static_cast<std::uint8_t>(Item(group.DayMonth) + 1);
-        SetTime(half, Item(group.DayTime));
+        half.Month = static_cast<std::uint8_t>(group.Items[4] + 1);
+        SetTime(half, group.Items[5]);
     }
 }
 
 // What a group shows: its two radio buttons and its six list items.
+std::array<int, 8> GroupState(const THalfState& group) {
+    return {group.FirstLastMode, group.DayMode,  group.Items[0], group.Items[1],
+            group.Items[2],      group.Items[3], group.Items[4], group.Items[5]};
+}
 std::array<int, 8> GroupState(const TRuleGroup& group) {
-    return {group.FirstLastRadio->isChecked(),    group.DayRadio->isChecked(),         group.FirstLast->currentIndex(),
-            group.FirstLastMonth->currentIndex(), group.FirstLastTime->currentIndex(), group.Day->currentIndex(),
-            group.DayMonth->currentIndex(),       group.DayTime->currentIndex()};
+    return GroupState(ReadGroup(group));
 }
 
 // Only "A".."Z" are lowered: the key and the entries follow the same fixed rule, whatever the
@@ -259,7 +293,8 @@ TConfigForm::TConfigForm(QWidget* parent) : QDialog(parent), FUi(std::make_uniqu
     }
     for (QComboBox* combo : findChildren<QComboBox*>())
         CondenseToFit(combo, [combo] { return WidestItemText(combo) <= ComboTextRoom(combo); });
-    for (QCheckBox* box : {FUi->DSTCheckBox, FUi->Hour24CheckBox, FUi->ShowSecondsCheckBox})
+    for (QCheckBox* box :
+         {FUi->DSTCheckBox, FUi->TimeZoneDatabaseCheckBox, FUi->Hour24CheckBox, FUi->ShowSecondsCheckBox})
         CondenseToFit(box, [box] { return box->sizeHint().width() <= box->width(); });
 
     FUi->TimeZoneListBox->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -312,6 +347,8 @@ void TConfigForm::ConnectHandlers() {
     connect(FUi->TimeZoneListBox, &QListWidget::itemDoubleClicked, this,
             guarded(&TConfigForm::TimeZoneListBoxDblClick));
     connect(FUi->DSTCheckBox, &QCheckBox::toggled, this, guarded(&TConfigForm::DSTCheckBoxClick));
+    connect(FUi->TimeZoneDatabaseCheckBox, &QCheckBox::toggled, this,
+            guarded(&TConfigForm::TimeZoneDatabaseCheckBoxClick));
     // Connected before the mode handlers below, which then act on the group as it starts.
     for (std::size_t half = 0; half < FKeptHalves.size(); ++half) {
         const TRuleGroup group = half == 0 ? StartGroup(*FUi) : EndGroup(*FUi);
@@ -376,6 +413,10 @@ void TConfigForm::SetDSTChecked(bool checked) {
 }
 
 void TConfigForm::LoadRule(const engine::DstInfo& rule) {
+    ChangeOwnRule([this, &rule] { ShowRule(rule); });
+}
+
+void TConfigForm::ShowRule(const engine::DstInfo& rule) {
     SetDSTChecked(rule.Enabled());
     // A rule that is off still shows its own transitions, so that a clock's switched-off rule is
     // neither lost nor replaced by another clock's. Only a rule without any (the default of a zone
@@ -391,21 +432,92 @@ void TConfigForm::LoadRule(const engine::DstInfo& rule) {
 
 engine::DstInfo TConfigForm::RebuildDstInfo(std::int32_t timeZone) const {
     engine::DstInfo rule = engine::DefaultDst(timeZone);
-    const auto kept = [this, timeZone](std::size_t half, const TRuleGroup& group) -> const engine::DstRule* {
+    // While the database's rule is on show, the page's own rule waits in FOwnRule.
+    const TRulePageState page = FUi->TimeZoneDatabaseCheckBox->isChecked() ? FOwnRule : ReadRulePage();
+    const auto kept = [this, timeZone](std::size_t half, const THalfState& group) -> const engine::DstRule* {
         const std::optional<TKeptHalf>& k = FKeptHalves.at(half);
         return timeZone == FKeptZone && k && GroupState(group) == k->Shown ? &k->Half : nullptr;
     };
-    if (const engine::DstRule* start = kept(0, StartGroup(*FUi)))
+    if (const engine::DstRule* start = kept(0, page.Start))
         rule.Start = *start;
     else
-        ReadHalf(StartGroup(*FUi), rule.Start);
+        ReadHalf(page.Start, rule.Start);
     // Enabled is the check box's, also over a kept half; a kept end half brings its own shift.
-    rule.Start.Lead = FUi->DSTCheckBox->isChecked() ? 1 : 0;
-    if (const engine::DstRule* end = kept(1, EndGroup(*FUi)))
+    rule.Start.Lead = page.Daylight ? 1 : 0;
+    if (const engine::DstRule* end = kept(1, page.End))
         rule.End = *end;
     else
-        ReadHalf(EndGroup(*FUi), rule.End);
+        ReadHalf(page.End, rule.End);
     return rule;
+}
+
+TConfigForm::TRulePageState TConfigForm::ReadRulePage() const {
+    return {FUi->DSTCheckBox->isChecked(), ReadGroup(StartGroup(*FUi)), ReadGroup(EndGroup(*FUi))};
+}
+
+void TConfigForm::ShowRulePage(const TRulePageState& state) {
+    SetDSTChecked(state.Daylight);
+    ShowGroup(StartGroup(*FUi), state.Start);
+    ShowGroup(EndGroup(*FUi), state.End);
+}
+
+void TConfigForm::ChangeOwnRule(const std::function<void()>& change) {
+    if (!FUi->TimeZoneDatabaseCheckBox->isChecked()) {
+        change();
+        return;
+    }
+    ShowRulePage(FOwnRule);
+    change();
+    FOwnRule = ReadRulePage();
+    ShowDatabaseRule();
+    DSTCheckBoxClick();
+}
+
+std::string TConfigForm::DatabaseZoneName(std::int32_t timeZone) const {
+    // A name of the clock's own (from the settings file) stays while its zone does.
+    if (timeZone == FLoadedZone && !FLoadedZoneName.empty())
+        return FLoadedZoneName;
+    if (timeZone < 0 || timeZone >= engine::ZoneCount)
+        return {};
+    return std::string(engine::IanaZoneName(timeZone));
+}
+
+void TConfigForm::ShowDatabaseRule() {
+    const date::time_zone* zone = engine::FindDatabaseZone(DatabaseZoneName(SelectedZone()));
+    if (zone == nullptr)
+        return; // nothing to show: the page keeps what it holds
+    const engine::DatabaseYearRule rule = engine::DatabaseRuleForYear(*zone, platform::CurrentClock().Read().Year);
+    if (!rule.DaylightSaving) {
+        SetDSTChecked(false);
+    } else if (rule.Expressible) {
+        // Shown only: the halves kept as loaded stay those of the clock's own rule.
+        const auto keptHalves = FKeptHalves;
+        const std::int32_t keptZone = FKeptZone;
+        ShowRule(rule.Rule);
+        FKeptHalves = keptHalves;
+        FKeptZone = keptZone;
+    } else {
+        // Daylight saving that no start and end of the page can describe (several periods).
+        SetDSTChecked(true);
+        UncheckBoth(FUi->Start1RadioButton, FUi->Start2RadioButton);
+        UncheckBoth(FUi->RadioButton1, FUi->RadioButton2);
+    }
+}
+
+void TConfigForm::SetTimeZoneDatabaseChecked(bool checked) {
+    FUi->TimeZoneDatabaseCheckBox->setChecked(checked);
+}
+
+void TConfigForm::TimeZoneDatabaseCheckBoxClick() {
+    const bool database = FUi->TimeZoneDatabaseCheckBox->isChecked();
+    if (database) {
+        FOwnRule = ReadRulePage();
+        ShowDatabaseRule();
+    } else {
+        ShowRulePage(FOwnRule);
+    }
+    FUi->DSTCheckBox->setEnabled(!database);
+    DSTCheckBoxClick();
 }
 
 void TConfigForm::RuleGroupEdited(std::size_t half, QWidget* control) {
@@ -433,7 +545,12 @@ void TConfigForm::RuleGroupEdited(std::size_t half, QWidget* control) {
 
 void TConfigForm::Load(const engine::ClockSettings& settings) {
     SelectZone(settings.TimeZone);
+    FLoadedZone = settings.TimeZone;
+    FLoadedZoneName = settings.TimeZoneName;
+    // The clock's own rule goes onto the page first; the database's rule, if any, over it.
+    SetTimeZoneDatabaseChecked(false);
     LoadClockAdjustPage(settings);
+    SetTimeZoneDatabaseChecked(!settings.TimeZoneName.empty());
     FUi->CaptionEdit->setText(QString::fromStdString(settings.CaptionString));
     FUi->BackWin95ColorButton->SetColor(settings.TimeColor);
     FUi->ForeWin95ColorButton->SetColor(settings.TimeFontColor);
@@ -466,9 +583,11 @@ void TConfigForm::Store(engine::ClockSettings& settings) const {
     engine::ExpandZoneMacros(settings);
 }
 
-void TConfigForm::StoreClockAdjustPage(engine::ClockSettings&) const {
+void TConfigForm::StoreClockAdjustPage(engine::ClockSettings& settings) const {
     // The rule itself is rebuilt from the page by the clock's ApplySettings (RebuildDstInfo), as
-    // for the loader and the New command.
+    // for the loader and the New command; a clock on the database keeps its rule unused.
+    settings.TimeZoneName =
+        FUi->TimeZoneDatabaseCheckBox->isChecked() ? DatabaseZoneName(settings.TimeZone) : std::string();
 }
 
 void TConfigForm::SetCancelEnabled(bool enabled) {
@@ -524,13 +643,15 @@ void TConfigForm::ClockPageControlChange() {
     if (page == FUi->TimeZoneTabSheet)
         FUi->TimeZoneListBox->setFocus(Qt::TabFocusReason);
     else if (page == FUi->ClockAdjustTabSheet)
-        FUi->DSTCheckBox->setFocus(Qt::TabFocusReason);
+        (FUi->DSTCheckBox->isEnabled() ? FUi->DSTCheckBox : FUi->TimeZoneDatabaseCheckBox)
+            ->setFocus(Qt::TabFocusReason);
     else if (page == FUi->GeneralTabSheet)
         FUi->Hour24CheckBox->setFocus(Qt::TabFocusReason);
 }
 
 void TConfigForm::DSTCheckBoxClick() {
-    const bool enabled = FUi->DSTCheckBox->isChecked();
+    // The database's rule on show is never edited.
+    const bool enabled = FUi->DSTCheckBox->isChecked() && !FUi->TimeZoneDatabaseCheckBox->isChecked();
     for (QWidget* control : std::initializer_list<QWidget*>{
              FUi->DSTStartGroupBox, FUi->Start1RadioButton, FUi->Start2RadioButton, FUi->Start1ComboBox,
              FUi->Start2ComboBox, FUi->Start3ComboBox, FUi->Start4ComboBox, FUi->Start5ComboBox, FUi->Start6ComboBox,

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "errors.h"
+#include "zone_database.h"
 
 namespace velmora::engine {
 
@@ -64,7 +65,12 @@ void DeriveOffsets(ClockSettings& settings) {
     const ZoneOffset offset = ParseZoneOffset(settings.TimeZoneCaption);
     settings.OffsetHours = offset.Hours;
     settings.OffsetMinutes = offset.Minutes;
+    settings.DatabaseZone = FindDatabaseZone(settings.TimeZoneName);
     settings.OffsetsDerived = true;
+}
+
+bool UsesTimeZoneDatabase(const ClockSettings& settings) {
+    return settings.OffsetsDerived && settings.DatabaseZone != nullptr;
 }
 
 } // namespace velmora::engine

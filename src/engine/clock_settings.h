@@ -6,6 +6,7 @@
 
 #include "color.h"
 #include "dst.h"
+#include "zone_database.h"
 
 namespace velmora::engine {
 
@@ -33,6 +34,12 @@ struct ClockSettings {
     // Set by DeriveOffsets. Until then the clock shows the machine's local time unchanged: the
     // reading's bias is not applied either.
     bool OffsetsDerived = false;
+    // The database zone named by TimeZoneName, found by DeriveOffsets; never stored. Null when the
+    // name is empty or the database has no such zone: the clock then follows its offset and rule.
+    const date::time_zone* DatabaseZone = nullptr;
+    // The database period of the last tick (see DatabasePeriod): a cache that ZoneNow refills, so
+    // that most ticks need no look-up. It changes no result.
+    mutable engine::DatabasePeriod DatabasePeriod;
 };
 
 inline constexpr std::string_view DefaultCaptionTemplate = "$DATE, ($GMT) $CITY";
@@ -47,7 +54,11 @@ struct ZoneOffset {
 // part cannot be read.
 ZoneOffset ParseZoneOffset(std::string_view caption);
 
-// Sets OffsetHours and OffsetMinutes from TimeZoneCaption, from scratch. Throws as ParseZoneOffset.
+// Sets OffsetHours and OffsetMinutes from TimeZoneCaption and DatabaseZone from TimeZoneName, from
+// scratch. Throws as ParseZoneOffset, changing nothing then; an unknown TimeZoneName is no failure.
 void DeriveOffsets(ClockSettings& settings);
+
+// Whether the clock follows the system time-zone database: its TimeZoneName names a zone there.
+bool UsesTimeZoneDatabase(const ClockSettings& settings);
 
 } // namespace velmora::engine

@@ -144,6 +144,150 @@ constexpr std::array<std::string_view, ZoneCount> Zones = {
 
 static_assert(Zones[FirstClockZone] == "(GMT +05:30) Bombay");
 
+// Row i: the zone of the system time-zone database that entry i's city or region follows today,
+// chosen by the place, not by the offset in the caption (which is out of date for some).
+constexpr std::array<std::string_view, ZoneCount> IanaZones = {
+    "Etc/GMT+12",                     // 0 Eniwetok: the caption's fixed -12:00 (the atoll keeps +12 today)
+    "Etc/GMT+12",                     // 1 Kwajalein: as Eniwetok
+    "Pacific/Midway",                 // 2 Midway Island
+    "Pacific/Pago_Pago",              // 3 Samoa: American Samoa; independent Samoa moved to +13 in 2011
+    "Pacific/Pago_Pago",              // 4 Pago Pago
+    "Pacific/Honolulu",               // 5 Hawaii
+    "Pacific/Honolulu",               // 6 Honolulu
+    "America/Anchorage",              // 7 Alaska
+    "America/Anchorage",              // 8 Anchorage
+    "America/Los_Angeles",            // 9 Los Angeles
+    "America/Los_Angeles",            // 10 Pacific Time (US & Canada)
+    "America/Los_Angeles",            // 11 San Francisco
+    "America/Tijuana",                // 12 Tijuana
+    "America/Vancouver",              // 13 Vancouver
+    "America/Phoenix",                // 14 Arizona: Arizona keeps standard time all year (the Navajo Nation aside)
+    "America/Denver",                 // 15 Denver
+    "America/Denver",                 // 16 Mountain Time (US & Canada)
+    "America/Chicago",                // 17 Central Time (US & Canada)
+    "America/Chicago",                // 18 Chicago
+    "America/Mexico_City",            // 19 Mexico City
+    "America/Regina",                 // 20 Saskatchewan
+    "America/Bogota",                 // 21 Bogota
+    "America/New_York",               // 22 Eastern Time (US & Canada)
+    "America/Indiana/Indianapolis",   // 23 Indiana (East)
+    "America/Lima",                   // 24 Lima
+    "America/Toronto",                // 25 Montreal: America/Montreal is only a link to it
+    "America/New_York",               // 26 New York
+    "America/Halifax",                // 27 Atlantic Time (Canada)
+    "America/Caracas",                // 28 Caracas
+    "America/La_Paz",                 // 29 La Paz
+    "America/Santiago",               // 30 Santiago
+    "America/St_Johns",               // 31 Newfoundland
+    "America/Sao_Paulo",              // 32 Brasilia: Brasilia time; the capital has no zone of its own
+    "America/Argentina/Buenos_Aires", // 33 Buenos Aires
+    "America/Guyana",                 // 34 Georgetown
+    "America/Sao_Paulo",              // 35 Rio De Janeiro
+    "Atlantic/South_Georgia", // 36 Mid-Atlantic: a -02:00 zone in the middle of the Atlantic, without daylight saving
+    "Atlantic/Azores",        // 37 Azores
+    "Atlantic/Cape_Verde",    // 38 Cape Verde Is.
+    "Africa/Casablanca",      // 39 Casablanca
+    "Europe/Dublin",          // 40 Dublin
+    "Europe/London",          // 41 Edinburgh
+    "Etc/GMT",                // 42 Greenwich Mean Time: the time scale itself, never shifted
+    "Europe/Lisbon",          // 43 Lisbon
+    "Europe/London",          // 44 London
+    "Africa/Monrovia",        // 45 Monrovia
+    "Europe/Amsterdam",       // 46 Amsterdam
+    "Europe/Berlin",          // 47 Berlin
+    "Europe/Zurich",          // 48 Bern: Switzerland's zone
+    "Europe/Bratislava",      // 49 Bratislava
+    "Europe/Brussels",        // 50 Brussels
+    "Europe/Zurich",          // 51 Geneva: Switzerland's zone
+    "Europe/Madrid",          // 52 Madrid
+    "Europe/Paris",           // 53 Paris
+    "Europe/Prague",          // 54 Prague
+    "Europe/Rome",            // 55 Rome
+    "Europe/Stockholm",       // 56 Stockholm
+    "Europe/Vienna",          // 57 Vienna
+    "Europe/Warsaw",          // 58 Warsaw
+    "Europe/Athens",          // 59 Athens
+    "Africa/Cairo",           // 60 Cairo
+    "Europe/Bucharest",       // 61 Eastern Europe: a representative zone of Eastern European Time with the EU's dates
+    "Africa/Harare",          // 62 Harare
+    "Europe/Helsinki",        // 63 Helsinki
+    "Asia/Jerusalem",         // 64 Israel
+    "Europe/Istanbul",        // 65 Istanbul
+    "Africa/Johannesburg",    // 66 Pretoria: the zone of South Africa
+    "Asia/Baghdad",           // 67 Baghdad
+    "Asia/Kuwait",            // 68 Kuwait
+    "Europe/Moscow",          // 69 Moscow
+    "Africa/Nairobi",         // 70 Nairobi
+    "Asia/Riyadh",            // 71 Riyadh
+    "Europe/Moscow",          // 72 St. Petersburg
+    "Asia/Tehran",            // 73 Tehran
+    "Asia/Dubai",             // 74 Abu Dhabi: the zone of the United Arab Emirates
+    "Asia/Dubai",             // 75 Dubai
+    "Europe/Moscow",          // 76 Kazan: Tatarstan keeps Moscow time; it has no zone of its own
+    "Asia/Muscat",            // 77 Muscat
+    "Asia/Tbilisi",           // 78 Tbilisi
+    "Europe/Volgograd",       // 79 Volgograd
+    "Asia/Kabul",             // 80 Kabul
+    "Asia/Yekaterinburg",     // 81 Ekaterinburg
+    "Asia/Karachi",           // 82 Islamabad: Pakistan's zone
+    "Asia/Karachi",           // 83 Karachi
+    "Asia/Tashkent",          // 84 Tashkent
+    "Asia/Kolkata",           // 85 Bombay: India's zone, named after Kolkata
+    "Asia/Kolkata",           // 86 Calcutta
+    "Asia/Colombo",           // 87 Colombo
+    "Asia/Kolkata",           // 88 Madras: India's zone
+    "Asia/Kolkata",           // 89 New Delhi: India's zone
+    "Asia/Almaty",            // 90 Almaty
+    "Asia/Dhaka",             // 91 Dhaka
+    "Asia/Yangon",            // 92 Rangoon: Rangoon is now Yangon
+    "Asia/Bangkok",           // 93 Bangkok
+    "Asia/Ho_Chi_Minh",       // 94 Hanoi: Vietnam's zone
+    "Asia/Jakarta",           // 95 Jakarta
+    "Asia/Shanghai",          // 96 Beijing: China's zone
+    "Asia/Shanghai",          // 97 Chongqing: China's zone (Asia/Chongqing is only a link to it)
+    "Asia/Hong_Kong",         // 98 Hong Kong
+    "Asia/Manila",            // 99 Manila
+    "Australia/Perth",        // 100 Perth
+    "Asia/Singapore",         // 101 Singapore
+    "Asia/Taipei",            // 102 Taipei
+    "Asia/Urumqi",            // 103 Urumqi: Xinjiang time, +06:00; Beijing time would be Asia/Shanghai
+    "Asia/Tokyo",             // 104 Osaka: Japan's zone
+    "Asia/Tokyo",             // 105 Sapporo: Japan's zone
+    "Asia/Seoul",             // 106 Seoul
+    "Asia/Tokyo",             // 107 Tokyo
+    "Asia/Yakutsk",           // 108 Yakutsk
+    "Australia/Adelaide",     // 109 Adelaide
+    "Australia/Darwin",       // 110 Darwin
+    "Pacific/Guam",           // 111 Agana: Hagatna (Agana) is Guam's capital
+    "Australia/Brisbane",     // 112 Brisbane
+    "Australia/Sydney",       // 113 Canberra: the Australian Capital Territory follows New South Wales
+    "Pacific/Guam",           // 114 Guam
+    "Australia/Hobart",       // 115 Hobart
+    "Australia/Melbourne",    // 116 Melbourne
+    "Pacific/Port_Moresby",   // 117 Port Moresby
+    "Australia/Sydney",       // 118 Sydney
+    "Asia/Vladivostok",       // 119 Vladivostok
+    "Asia/Magadan",           // 120 Magadan
+    "Pacific/Noumea",         // 121 New Caledonia
+    "Pacific/Noumea",         // 122 Noumea
+    "Pacific/Guadalcanal",    // 123 Solomon Is.: the zone of the Solomon Islands
+    "Pacific/Auckland",       // 124 Auckland
+    "Pacific/Fiji",           // 125 Fiji
+    "Asia/Kamchatka",         // 126 Kamchatka
+    "Pacific/Majuro",         // 127 Marshall Is.: the capital of the Marshall Islands
+    "Pacific/Fiji",           // 128 Suva: Suva is Fiji's capital
+    "Pacific/Auckland",       // 129 Wellington
+    "Pacific/Chatham",        // 130 Chatham Island
+};
+
+static_assert(IanaZones[FirstClockZone] == "Asia/Kolkata");
+
+void CheckIndex(std::int32_t index) {
+    if (index < 0 || index >= ZoneCount)
+        throw std::out_of_range("Time zone " + std::to_string(index) + " is not in the zone list (0.." +
+                                std::to_string(ZoneCount - 1) + ")");
+}
+
 } // namespace
 
 const std::array<std::string_view, ZoneCount>& ZoneList() {
@@ -151,10 +295,17 @@ const std::array<std::string_view, ZoneCount>& ZoneList() {
 }
 
 std::string_view ZoneCaption(std::int32_t index) {
-    if (index < 0 || index >= ZoneCount)
-        throw std::out_of_range("Time zone " + std::to_string(index) + " is not in the zone list (0.." +
-                                std::to_string(ZoneCount - 1) + ")");
+    CheckIndex(index);
     return Zones[static_cast<std::size_t>(index)];
+}
+
+const std::array<std::string_view, ZoneCount>& IanaZoneList() {
+    return IanaZones;
+}
+
+std::string_view IanaZoneName(std::int32_t index) {
+    CheckIndex(index);
+    return IanaZones[static_cast<std::size_t>(index)];
 }
 
 } // namespace velmora::engine

@@ -5,6 +5,7 @@
 #include "decimal_text.h"
 #include "dst.h"
 #include "texts.h"
+#include "zone_database.h"
 
 namespace velmora::engine {
 
@@ -67,7 +68,20 @@ void NormaliseDateTime(ZoneDateTime& t) {
     Carry(t, t.Hour, t.Minute, t.Second);
 }
 
+std::int64_t UtcSecondsOf(const ClockReading& reading) {
+    const std::int64_t month0 = std::int64_t{reading.Month} - 1;
+    const std::int64_t days = civil::DaysFromCivil(std::int64_t{reading.Year} + FloorDiv(month0, 12),
+                                                   static_cast<int>(FloorMod(month0, 12)) + 1, reading.Day);
+    // Local time + bias = UTC; both come from the same instant of the reading.
+    return days * 86400 + std::int64_t{reading.Hour} * 3600 +
+           (std::int64_t{reading.Minute} + reading.BiasMinutes) * 60 + reading.Second;
+}
+
 ZoneDateTime ZoneNow(const ClockSettings& settings, const ClockReading& reading) {
+    // The database's zone gives the time of the reading's UTC instant directly: neither the
+    // caption's offset, nor DstInfo, nor the machine's own daylight saving plays a part.
+    if (UsesTimeZoneDatabase(settings))
+        return DatabaseZoneTime(*settings.DatabaseZone, UtcSecondsOf(reading), settings.DatabasePeriod);
     ZoneDateTime t;
     t.Year = reading.Year;
     t.Month = reading.Month;

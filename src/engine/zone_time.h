@@ -43,8 +43,13 @@ int MonthLength(int year, int month);
 // Brings every field into range by carrying (floor division, Gregorian leap years).
 void NormaliseDateTime(ZoneDateTime& t);
 
-// The zone's wall-clock date and time for a reading: local time to UTC with the reading's bias,
-// plus the zone's offset, plus the daylight-saving shift when the clock's rule is in force.
+// The reading's instant in seconds after 1970-01-01 00:00 UTC (milliseconds dropped).
+std::int64_t UtcSecondsOf(const ClockReading& reading);
+
+// The zone's wall-clock date and time for a reading. A clock that follows the time-zone database
+// (UsesTimeZoneDatabase) gets its database zone's time at the reading's UTC instant. Otherwise:
+// local time to UTC with the reading's bias, plus the zone's offset, plus the daylight-saving
+// shift when the clock's rule is in force.
 ZoneDateTime ZoneNow(const ClockSettings& settings, const ClockReading& reading);
 
 // "07:05", "12:00:00 AM", ...

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/errors.h"
+#include "engine/zone_database.h"
 #include "engine/zone_list.h"
 #include "store/file_registry_backend.h"
 #include "store/migration.h"
@@ -19,6 +20,13 @@ namespace {
 // The value that holds a clock's zone in the system time-zone database. Written only when the
 // clock follows the database, so that the clock keys of a set without it keep their bytes.
 constexpr std::string_view TimeZoneNameValue = "TimeZoneName";
+
+std::string UnknownZoneMessage(std::int32_t n, const std::string& key, const engine::ClockSettings& settings) {
+    return "Clock " + std::to_string(n) + " (\"" + settings.TimeZoneCaption + "\", key " + key +
+           ") names the time zone \"" + settings.TimeZoneName +
+           "\", which the system's time-zone database does not have; the clock shows the time of its zone "
+           "offset and daylight-saving rule instead";
+}
 
 // Where a load stands: the settings file, the key (with the clock's number) and the value being
 // read, so that a failure can say where it happened.
@@ -125,6 +133,9 @@ void LoadClock(ClockSetOwner& owner, TRegistry& reg, std::int32_t n, bool hidden
     settings.ShowSeconds = boolean("ShowSeconds");
     // Read verbatim; empty or missing: the clock follows its zone offset and its own rule.
     settings.TimeZoneName = text(TimeZoneNameValue);
+    // A name the database lacks stays with the clock, to be saved back, and is not followed.
+    if (!settings.TimeZoneName.empty() && engine::FindDatabaseZone(settings.TimeZoneName) == nullptr)
+        owner.ReportProblem(UnknownZoneMessage(n, key, settings));
 
     // ApplySettings rebuilds the record from the Configure dialog's page: loading the page from
     // the stored record keeps the clock's own rule across a restart. A zone outside the list

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/clock_settings.h"
 #include "engine/dst.h"
@@ -56,6 +57,9 @@ public:
     virtual void LoadZoneRule(std::int32_t timeZone) = 0;
     // Selects the zone and loads the page from a stored rule instead.
     virtual void LoadStoredRule(std::int32_t timeZone, const engine::DstInfo& rule) = 0;
+
+    // Tells the user of a stored setting that cannot be followed as it stands; loading goes on.
+    virtual void ReportProblem(const std::string& message) = 0;
 };
 
 } // namespace velmora::store

@@ -71,7 +71,8 @@ bool SameSettings(const engine::ClockSettings& a, const engine::ClockSettings& b
            a.CaptionString2 == b.CaptionString2 && a.GMTString == b.GMTString && a.DateString == b.DateString &&
            a.CityString == b.CityString && a.Hour24 == b.Hour24 && a.ShowSeconds == b.ShowSeconds &&
            a.DstInfo == b.DstInfo && a.TimeColor == b.TimeColor && a.TimeFontColor == b.TimeFontColor &&
-           a.OffsetHours == b.OffsetHours && a.OffsetMinutes == b.OffsetMinutes;
+           a.OffsetHours == b.OffsetHours && a.OffsetMinutes == b.OffsetMinutes && a.TimeZoneName == b.TimeZoneName &&
+           a.DatabaseZone == b.DatabaseZone;
 }
 
 QColor Scheme(engine::TColor color) {
@@ -672,6 +673,57 @@ private slots:
         QVERIFY(copy->CloseClock->isEnabled());
     }
 
+    void newCopiesTheDatabaseMode() {
+        TClockForm* source = MakeClock(NewYork, "$CITY");
+        engine::ClockSettings& s = source->Settings();
+        const engine::DstInfo ownRule = s.DstInfo;
+        s.TimeZoneName = "America/New_York";
+        source->ApplySettings();
+        // The page now holds another zone's rule; the copy keeps the source's record unused.
+        FOwner->Dialog.SelectZone(London);
+        FOwner->Dialog.TimeZoneListBoxClick();
+
+        source->NewClock->trigger();
+        TClockForm* copy = FOwner->List.last();
+        QVERIFY(copy != source);
+        QCOMPARE(copy->Settings().TimeZoneName, std::string("America/New_York"));
+        QCOMPARE(copy->Settings().DstInfo, ownRule);
+        QVERIFY(engine::UsesTimeZoneDatabase(copy->Settings()));
+        QCOMPARE(copy->TimeLabel->Caption(), QStringLiteral("10:05 AM"));
+    }
+
+    // --- The time-zone database mode --------------------------------------------------------------
+
+    // 10 March 2024 14:05 UTC: New York has been on daylight time since 07:00 UTC, while its rule
+    // of the zone list still waits for the first Sunday of April.
+    void databaseModeFollowsTheDatabase_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::addRow("mode off: the zone's rule") << ""
+                                                   << "09:05 AM";
+        QTest::addRow("mode on: the database") << "America/New_York"
+                                               << "10:05 AM";
+        QTest::addRow("unknown name: the zone's rule") << "America/Nowhere"
+                                                       << "09:05 AM";
+    }
+
+    void databaseModeFollowsTheDatabase() {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        TClockForm* clock = MakeClock(NewYork, "$CITY");
+        const engine::DstInfo ruleOfThePage = clock->Settings().DstInfo;
+        QVERIFY(ruleOfThePage.Enabled());
+        // The clock's own rule differs from the page's; the database mode keeps it as it is.
+        engine::DstInfo ownRule = ruleOfThePage;
+        ownRule.Start.Month = 5;
+        clock->Settings().DstInfo = ownRule;
+        clock->Settings().TimeZoneName = name.toStdString();
+        clock->ApplySettings();
+        QCOMPARE(clock->TimeLabel->Caption(), shown);
+        QCOMPARE(clock->Settings().DstInfo, name == "America/New_York" ? ownRule : ruleOfThePage);
+        QCOMPARE(clock->Settings().TimeZoneName, name.toStdString());
+    }
+
     // --- Dragging -------------------------------------------------------------------------------
 
     void dragging_data() {
@@ -886,6 +938,47 @@ private slots:
         QCOMPARE(clock->WindowPanel->Color(), engine::clActiveCaption);
     }
 
+    // The time-zone database box on OK and Cancel, at 14:05 UTC on 10 March 2024: New York's
+    // database says 10:05 (daylight time since that morning), its rule of the zone list 09:05.
+    void configureDatabaseBox_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::addRow("cleared on OK: the zone's rule") << "America/New_York" << true << ""
+                                                        << "09:05 AM";
+        QTest::addRow("checked on OK: the database") << "" << true << "America/New_York"
+                                                     << "10:05 AM";
+        QTest::addRow("cleared, then Cancel") << "America/New_York" << false << "America/New_York"
+                                              << "10:05 AM";
+        QTest::addRow("checked, then Cancel") << "" << false << ""
+                                              << "09:05 AM";
+    }
+
+    void configureDatabaseBox() {
+        QFETCH(QString, name);
+        QFETCH(bool, accept);
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        TClockForm* clock = MakeClock(NewYork, "$CITY");
+        clock->Settings().TimeZoneName = name.toStdString();
+        clock->ApplySettings();
+        const engine::ClockSettings before = clock->Settings();
+        WhenDialogShown(FOwner->Dialog, [accept](TConfigForm& dialog) {
+            test::FindControl<QCheckBox>(dialog, "TimeZoneDatabaseCheckBox")->click();
+            (accept ? Controls(dialog).OKButton : Controls(dialog).CancelButton)->click();
+        });
+        clock->ConfigureClockClick(clock);
+        const engine::ClockSettings& after = clock->Settings();
+        QCOMPARE(QString::fromStdString(after.TimeZoneName), stored);
+        QCOMPARE(engine::UsesTimeZoneDatabase(after), !stored.isEmpty());
+        QCOMPARE(clock->TimeLabel->Caption(), shown);
+        if (!accept)
+            QVERIFY(SameSettings(after, before));
+        // The rule is the page's on the zone's rule, and kept unused on the database.
+        QCOMPARE(after.DstInfo, before.DstInfo);
+    }
+
     void configurePageShowsTheClocksOwnRule() {
         // A clock whose own rule starts on the last Sunday of March at 02:30 ...
         TClockForm* clock = MakeClock(NewYork, "$CITY");
@@ -1007,6 +1100,8 @@ private slots:
         QCOMPARE(s.TimeZone, Bombay);
         QCOMPARE(s.TimeZoneCaption, std::string("(GMT +05:30) Bombay"));
         QCOMPARE(s.CaptionString2, std::string("$DATE, (GMT +05:30) Bombay"));
+        QCOMPARE(s.TimeZoneName, std::string("Asia/Kolkata"));
+        QVERIFY(engine::UsesTimeZoneDatabase(s));
         QCOMPARE(clock->TimeLabel->Caption(), QStringLiteral("07:35 PM"));
         QVERIFY(clock->ThreadedTimer->Enabled());
     }

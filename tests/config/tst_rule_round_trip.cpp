@@ -78,6 +78,7 @@ public:
         Form.SelectZone(timeZone);
         Form.LoadRule(rule);
     }
+    void ReportProblem(const std::string& message) override { QFAIL(message.c_str()); }
 
     PageClock& AddClock() {
         Clocks.push_back(std::make_unique<PageClock>(Form));

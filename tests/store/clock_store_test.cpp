@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ostream>
 
@@ -448,6 +449,69 @@ TEST_F(ClockStore, SaveKeepsValuesItDoesNotWrite) {
     EXPECT_EQ(StoredValue("\\Software\\Orvanti\\Velmora\\2.4\\Clocks\\0", "ClockAdjust"),
               (RegValue{RegDword, {0, 0, 0, 0}}));
 }
+
+// ---- the time-zone database name ----
+
+// OneClock with the sections of the keys above the version key, as a save writes them.
+std::string AsSaved(std::string text) {
+    const std::string keys = "[HKEY_CURRENT_USER\\Software]\n\n"
+                             "[HKEY_CURRENT_USER\\Software\\Orvanti]\n\n"
+                             "[HKEY_CURRENT_USER\\Software\\Orvanti\\Velmora]\n\n";
+    return text.insert(std::string("REGEDIT4\n\n").size(), keys);
+}
+
+// The same with a "TimeZoneName" line after the fourteen values.
+std::string WithZoneName(const std::string& line) {
+    return AsSaved(WithLine("ShowSeconds", "\"ShowSeconds\"=dword:00000000\n" + line));
+}
+
+struct ZoneNameRow {
+    const char* Name;
+    std::string Text;                   // the stored file
+    std::string Expected;               // TimeZoneName after the load
+    std::vector<std::string> Mentioned; // in the one problem reported; empty: none reported
+    friend void PrintTo(const ZoneNameRow& row, std::ostream* os) { *os << row.Name; }
+};
+
+class StoredZoneName : public ClockStore, public ::testing::WithParamInterface<ZoneNameRow> {};
+
+// The name is read verbatim, an unknown one is reported and kept, and the set is saved back byte
+// for byte: a file without the value gains none.
+TEST_P(StoredZoneName, LoadsReportsAndSavesItBack) {
+    const ZoneNameRow& row = GetParam();
+    Store(row.Text);
+    LoadClocks(Owner, Backend);
+    ASSERT_EQ(Owner.Clocks.size(), 1u);
+    EXPECT_EQ(Owner.Clock(0).Values.TimeZoneName, row.Expected);
+    if (row.Mentioned.empty()) {
+        EXPECT_TRUE(Owner.Problems.empty());
+    } else {
+        ASSERT_EQ(Owner.Problems.size(), 1u);
+        for (const std::string& part : row.Mentioned)
+            EXPECT_NE(Owner.Problems[0].find(part), std::string::npos) << Owner.Problems[0] << " lacks " << part;
+        // Reported before the clock's settings are applied; the load goes on.
+        const auto& log = Owner.Log;
+        const auto reported = std::find(log.begin(), log.end(), "ReportProblem");
+        EXPECT_LT(reported, std::find(log.begin(), log.end(), "clock0.ApplySettings"));
+        EXPECT_NE(std::find(log.begin(), log.end(), "clock0.ShowClock"), log.end());
+    }
+    SaveClocks(Owner, Backend);
+    EXPECT_EQ(ReadAll(File()), row.Text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, StoredZoneName,
+    ::testing::Values(
+        ZoneNameRow{"Absent", AsSaved(OneClock), "", {}},
+        ZoneNameRow{"Known", WithZoneName("\"TimeZoneName\"=\"Europe/London\""), "Europe/London", {}},
+        ZoneNameRow{"KnownLink", WithZoneName("\"TimeZoneName\"=\"GB\""), "GB", {}},
+        ZoneNameRow{"Unknown",
+                    WithZoneName("\"TimeZoneName\"=\"Europe/Atlantis\""),
+                    "Europe/Atlantis",
+                    {"Clock 0", "(GMT) London", "Clocks\\0)", "\"Europe/Atlantis\"", "time-zone database"}},
+        ZoneNameRow{
+            "NotAZone", WithZoneName("\"TimeZoneName\"=\"zone.tab\""), "zone.tab", {"Clock 0", "\"zone.tab\""}}),
+    [](const auto& row) { return std::string(row.param.Name); });
 
 struct SaveFailureRow {
     const char* Name;

@@ -115,6 +115,10 @@ public:
         Log.push_back("LoadStoredRule " + std::to_string(timeZone));
         PageRule = rule;
     }
+    void ReportProblem(const std::string& message) override {
+        Log.push_back("ReportProblem");
+        Problems.push_back(message);
+    }
 
     FakeClock& Clock(std::size_t i) { return *Clocks.at(i); }
     // A clock added as the New command would: settings given, not through the loader.
@@ -132,6 +136,7 @@ public:
     bool Hidden = false;
     std::optional<engine::DstInfo> PageRule; // set by LoadStoredRule
     std::vector<std::string> Log;
+    std::vector<std::string> Problems; // messages of ReportProblem
     std::function<void(FakeClock&)> OnApply;
 
 private:
