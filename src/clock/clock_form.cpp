@@ -10,11 +10,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QScopeGuard>
 #include <QMouseEvent>
 #include <QPolygon>
 #include <QPushButton>
 #include <QRegion>
+#include <QScopeGuard>
 #include <QWindow>
 #include <algorithm>
 #include <string>
@@ -26,6 +26,7 @@
 #include "clock/threaded_timer.h"
 #include "config/config_form.h"
 #include "config/win95_color_button.h"
+#include "engine/clock_texts.h"
 #include "engine/dst.h"
 #include "engine/texts.h"
 #include "engine/zone_list.h"
@@ -248,8 +249,8 @@ void TClockForm::ThreadedTimerTimer(QObject*) {
 }
 
 QString TClockForm::ComputeTexts() {
-    const engine::ZoneDateTime t = engine::ZoneNow(FSettings, platform::CurrentClock().Read());
-    std::string info = engine::ExpandCaption(FSettings.CaptionString2, t, FSettings.DateString);
+    engine::ClockTexts texts = engine::ClockTextsAt(FSettings, platform::CurrentClock().Read());
+    std::string& info = texts.InfoLine;
     // The line changes at most once a minute: measure it only when it does.
     if (FInfoWidth < 0 || info != FInfoText) {
         const QString text = FromStd(info);
@@ -263,7 +264,7 @@ QString TClockForm::ComputeTexts() {
         FInfoWidth >= FAmWidth + WindowPanelWidth ? FInfoWidth + WidthSpare : FAmWidth + WidthSpare + WindowPanelWidth;
     SetClientSize(clientWidth, height());
 
-    return FromStd(engine::FormatTimeText(t, FSettings.Hour24, FSettings.ShowSeconds));
+    return FromStd(texts.TimeText);
 }
 
 void TClockForm::changeEvent(QEvent* event) {
@@ -368,7 +369,8 @@ void TClockForm::closeEvent(QCloseEvent* event) {
         // The window system asks to close the window: its Alt+F4 is this window's Exit command.
         // Exit closes every clock, this one too, so it runs once this request has returned.
         event->ignore();
-        QMetaObject::invokeMethod(this, [this] { ExitVelmoraClick(this); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { ExitVelmoraClick(this); }, Qt::QueuedConnection);
         return;
     }
     event->accept();
