@@ -11,7 +11,9 @@
 #include "app/main_form.h"
 #include "clock/clock_form.h"
 #include "config/config_form.h"
+#include "platform/errors.h"
 #include "store/clock_store.h"
+#include "store/file_registry_backend.h"
 
 namespace velmora {
 
@@ -36,7 +38,7 @@ void PreferX11Platform() {
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
 }
 
-std::unique_ptr<TApplicationForms> StartApplication() {
+std::unique_ptr<TApplicationForms> StartApplication(const std::string& settingsFile) {
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setWindowIcon(VelmoraIcon());
     // The tray keeps the program alive when no clock window is visible.
@@ -56,12 +58,38 @@ std::unique_ptr<TApplicationForms> StartApplication() {
             mainForm.AppDeactivate(qApp);
     });
 
-    store::LoadClocks(mainForm);
+    mainForm.SetSettingsFile(settingsFile);
+    if (settingsFile.empty()) {
+        store::LoadClocks(mainForm);
+    } else {
+        store::FileRegistryBackend backend(settingsFile);
+        store::LoadClocks(mainForm, backend);
+    }
 
     for (QWidget* widget : forms->ConfigForm->findChildren<QWidget*>())
         widget->setToolTipDuration(HintHidePause);
     forms->ConfigForm->CaptionEdit->setToolTip(QString::fromLatin1(MacroHelpText));
     return forms;
+}
+
+void ShowClocksOnRequest(TApplicationForms& forms) {
+    platform::Guarded([&forms] {
+        TMainForm& mainForm = *forms.MainForm;
+        if (mainForm.Ending())
+            return;
+        if (forms.ConfigForm && forms.ConfigForm->isVisible()) {
+            forms.ConfigForm->raise();
+            forms.ConfigForm->activateWindow();
+            return;
+        }
+        if (mainForm.ClocksHidden()) {
+            mainForm.ShowHideItemClick(&mainForm);
+            return;
+        }
+        const QList<TClockForm*> clocks = mainForm.ClockList();
+        for (TClockForm* clock : clocks)
+            clock->ShowClock(); // in list order, so the last one ends on top
+    });
 }
 
 } // namespace velmora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 namespace velmora {
 
@@ -25,7 +26,13 @@ void PreferX11Platform();
 
 // The start-up after the application object exists: title, the three forms, the activation
 // handlers, the clock set from the settings file, the hint pause and the caption field's macro
-// help. Throws on any failure; the caller reports it as the last-resort failure.
-std::unique_ptr<TApplicationForms> StartApplication();
+// help. Throws on any failure; the caller reports it as the last-resort failure. settingsFile:
+// the settings file to load from and save to; empty for the user's default one.
+std::unique_ptr<TApplicationForms> StartApplication(const std::string& settingsFile = {});
+
+// A later start of the program asks this copy for its clocks: they are shown as the tray's Show
+// shows them (also when they are shown already, which brings them to the front). While the
+// Configure dialog is open, the dialog comes to the front instead.
+void ShowClocksOnRequest(TApplicationForms& forms);
 
 } // namespace velmora

@@ -7,11 +7,13 @@
 
 #include "app/about_form.h"
 #include "app/app_icon.h"
+#include "app/autostart.h"
 #include "app/win_tray.h"
 #include "clock/clock_form.h"
 #include "config/config_form.h"
 #include "platform/errors.h"
 #include "store/clock_store.h"
+#include "store/file_registry_backend.h"
 
 namespace velmora {
 
@@ -26,11 +28,15 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
 
     PopupMenu = new QMenu(this);
     ShowHideItem = PopupMenu->addAction(HideCaption);
+    StartAtLoginItem = PopupMenu->addAction(QStringLiteral("Start at login"));
+    StartAtLoginItem->setCheckable(true);
     ExitItem = PopupMenu->addAction(QStringLiteral("Exit"));
     PopupMenu->setDefaultAction(ShowHideItem); // drawn in bold
     connect(PopupMenu, &QMenu::aboutToShow, this, [this] { PopupMenuPopup(PopupMenu); });
     connect(ShowHideItem, &QAction::triggered, this, [this] { ShowHideItemClick(ShowHideItem); });
+    connect(StartAtLoginItem, &QAction::triggered, this, [this] { StartAtLoginItemClick(StartAtLoginItem); });
     connect(ExitItem, &QAction::triggered, this, [this] { ExitItemClick(ExitItem); });
+    FAutostart = std::make_unique<TAutostart>(TAutostart::DefaultEntryPath(), TAutostart::ProgramPath());
 
     // The tray icon's properties in the order the form sets them: the icon is added at once.
     WinTray = new TWinTray(this);
@@ -45,6 +51,10 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
 }
 
 TMainForm::~TMainForm() = default;
+
+void TMainForm::SetAutostart(std::unique_ptr<TAutostart> autostart) {
+    FAutostart = std::move(autostart);
+}
 
 void TMainForm::AttachForms(TAboutForm& aboutForm, TConfigForm& configForm) {
     FAboutForm = &aboutForm;
@@ -81,6 +91,14 @@ void TMainForm::ShowHideItemClick(QObject*) {
 void TMainForm::PopupMenuPopup(QObject*) {
     ShowHideItem->setEnabled(!(FConfigForm && FConfigForm->isVisible()));
     ExitItem->setEnabled(true);
+    StartAtLoginItem->setChecked(FAutostart->Enabled());
+}
+
+void TMainForm::StartAtLoginItemClick(QObject*) {
+    // The item's check mark has already flipped; after a failure it shows the entry's presence.
+    const bool wanted = StartAtLoginItem->isChecked();
+    platform::Guarded([this, wanted] { FAutostart->SetEnabled(wanted); });
+    StartAtLoginItem->setChecked(FAutostart->Enabled());
 }
 
 void TMainForm::ExitItemClick(QObject* sender) {
@@ -89,10 +107,18 @@ void TMainForm::ExitItemClick(QObject* sender) {
     platform::Guarded([this, sender] { FormClose(sender); });
 }
 
-void TMainForm::EndSession() { ExitItemClick(this); }
+void TMainForm::EndSession() {
+    ExitItemClick(this);
+}
 
 void TMainForm::FormClose(QObject*) {
-    store::SaveClocks(*this); // a failure leaves every clock open and the program running
+    // A failure leaves every clock open and the program running.
+    if (FSettingsFile.empty()) {
+        store::SaveClocks(*this);
+    } else {
+        store::FileRegistryBackend backend(FSettingsFile);
+        store::SaveClocks(*this, backend);
+    }
     FEnding = true;
     if (FClockCount > 0)
         CloseAllClocks();
@@ -128,9 +154,13 @@ store::StoredClock& TMainForm::ClockAt(std::int32_t index) {
     return *FClockList[index];
 }
 
-bool TMainForm::ClocksHidden() const { return ShowHideItem->text() == ShowCaption; }
+bool TMainForm::ClocksHidden() const {
+    return ShowHideItem->text() == ShowCaption;
+}
 
-void TMainForm::SetClocksHidden(bool hidden) { ShowHideItem->setText(hidden ? ShowCaption : HideCaption); }
+void TMainForm::SetClocksHidden(bool hidden) {
+    ShowHideItem->setText(hidden ? ShowCaption : HideCaption);
+}
 
 store::StoredClock& TMainForm::CreateClock() {
     // Owned by the application: a closing clock frees itself.
@@ -153,7 +183,9 @@ void TMainForm::ShowAbout() {
         FAboutForm->exec();
 }
 
-void TMainForm::CloseOwner() { ExitItemClick(this); }
+void TMainForm::CloseOwner() {
+    ExitItemClick(this);
+}
 
 void TMainForm::RequestQuit() {
     FEnding = true;

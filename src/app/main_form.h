@@ -3,6 +3,8 @@
 #include <QList>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "clock/clock_set_owner.h"
 #include "store/clock_set_owner.h"
@@ -13,6 +15,7 @@ class QMenu;
 namespace velmora {
 
 class TAboutForm;
+class TAutostart;
 class TClockForm;
 class TConfigForm;
 class TWinTray;
@@ -32,12 +35,14 @@ public:
     TWinTray* WinTray = nullptr;
     QMenu* PopupMenu = nullptr;
     QAction* ShowHideItem = nullptr;
+    QAction* StartAtLoginItem = nullptr;
     QAction* ExitItem = nullptr;
 
     // Handlers.
     void ShowHideItemClick(QObject* sender);
     void PopupMenuPopup(QObject* sender);
     void ExitItemClick(QObject* sender);
+    void StartAtLoginItemClick(QObject* sender);
     void AppActivate(QObject* sender);
     void AppDeactivate(QObject* sender);
     // The desktop session ends (the session manager's request to save, or a termination signal):
@@ -66,6 +71,12 @@ public:
     void CloseOwner() override;
     void RequestQuit() override;
 
+    // The settings file that the clock set is saved to; empty: the user's default file.
+    void SetSettingsFile(std::string path) { FSettingsFile = std::move(path); }
+    // The autostart entry that "Start at login" writes and removes.
+    void SetAutostart(std::unique_ptr<TAutostart> autostart);
+    TAutostart& Autostart() { return *FAutostart; }
+
     // Set once the program has been asked to end, so that a second request does nothing.
     bool Ending() const { return FEnding; }
 
@@ -77,6 +88,8 @@ private:
     std::int32_t FClockCount = 0;
     QList<TClockForm*> FClockList;
     bool FEnding = false;
+    std::string FSettingsFile;
+    std::unique_ptr<TAutostart> FAutostart;
 };
 
 } // namespace velmora

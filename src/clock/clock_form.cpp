@@ -245,7 +245,18 @@ void TClockForm::Unregister() {
 // --- The tick -----------------------------------------------------------------------------------
 
 void TClockForm::ThreadedTimerTimer(QObject*) {
-    platform::Guarded([this] { TimeLabel->SetCaption(ComputeTexts()); });
+    platform::Guarded([this] {
+        TimeLabel->SetCaption(ComputeTexts());
+        PublishTexts();
+    });
+}
+
+void TClockForm::PublishTexts() {
+    // Task switchers, screen readers and scripts read what the clock shows from the window's icon
+    // name: the time text and the information line, separated by a tab.
+    const QString texts = TimeLabel->Caption() + QLatin1Char('\t') + InfoLabel->Caption();
+    if (texts != windowIconText())
+        setWindowIconText(texts);
 }
 
 QString TClockForm::ComputeTexts() {

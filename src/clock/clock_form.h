@@ -107,6 +107,7 @@ private:
     void FormCreate();
     void ShapeWindow();
     QString ComputeTexts();
+    void PublishTexts();
     void RunConfigureDialog();
     void FormClose(QObject* sender);
     void LayoutControls();
