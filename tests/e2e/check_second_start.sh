@@ -26,8 +26,12 @@ make_config() {
     mkdir -p "$1/velmora"
     sed 's/"Hiden"=dword:00000000/"Hiden"=dword:00000001/' "$E2E_ROOT/tests/e2e/two_clocks.reg" >"$1/velmora/registry.reg"
 }
+# Visible clock windows: those that publish their texts (time, tab, information line) in their
+# icon name; the tray icon's window has the same title but no such name.
 visible_clocks() {
-    xdotool search --onlyvisible --name '^Velmora$' 2>/dev/null | wc -l
+    for id in $(xdotool search --onlyvisible --name '^Velmora$' 2>/dev/null); do
+        xprop -id "$id" -notype _NET_WM_ICON_NAME 2>/dev/null | grep -F '\t'
+    done | wc -l
 }
 # Waits until the copy with the given pid has claimed its settings file (its socket is there).
 wait_running() {
