@@ -11,7 +11,9 @@
 #include "app/main_form.h"
 #include "clock/clock_form.h"
 #include "config/config_form.h"
+#include "platform/errors.h"
 #include "store/clock_store.h"
+#include "store/file_registry_backend.h"
 
 namespace velmora {
 
@@ -36,13 +38,15 @@ void PreferX11Platform() {
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
 }
 
-std::unique_ptr<TApplicationForms> StartApplication(std::function<void(int exitCode)> quit) {
+std::unique_ptr<TApplicationForms> StartApplication(std::function<void(int exitCode)> quit,
+                                                    const std::string& settingsFile) {
     auto forms = std::make_unique<TApplicationForms>();
-    StartApplication(*forms, std::move(quit));
+    StartApplication(*forms, std::move(quit), settingsFile);
     return forms;
 }
 
-void StartApplication(TApplicationForms& forms, std::function<void(int exitCode)> quit) {
+void StartApplication(TApplicationForms& forms, std::function<void(int exitCode)> quit,
+                      const std::string& settingsFile) {
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setWindowIcon(VelmoraIcon());
     // The tray keeps the program alive when no clock window is visible.
@@ -61,13 +65,39 @@ void StartApplication(TApplicationForms& forms, std::function<void(int exitCode)
             mainForm.AppDeactivate(qApp);
     });
 
-    store::LoadClocks(mainForm);
+    mainForm.SetSettingsFile(settingsFile);
+    if (settingsFile.empty()) {
+        store::LoadClocks(mainForm);
+    } else {
+        store::FileRegistryBackend backend(settingsFile);
+        store::LoadClocks(mainForm, backend);
+    }
     // Stored places from another screen layout; saved where they are shown.
     mainForm.KeepClocksOnScreen();
 
     for (QWidget* widget : forms.ConfigForm->findChildren<QWidget*>())
         widget->setToolTipDuration(HintHidePause);
     forms.ConfigForm->SetCaptionHint(QString::fromLatin1(MacroHelpText));
+}
+
+void ShowClocksOnRequest(TApplicationForms& forms) {
+    platform::Guarded([&forms] {
+        TMainForm& mainForm = *forms.MainForm;
+        if (mainForm.Ending())
+            return;
+        if (forms.ConfigForm && forms.ConfigForm->isVisible()) {
+            forms.ConfigForm->raise();
+            forms.ConfigForm->activateWindow();
+            return;
+        }
+        if (mainForm.ClocksHidden()) {
+            mainForm.ShowHideItemClick(&mainForm);
+            return;
+        }
+        const QList<TClockForm*> clocks = mainForm.ClockList();
+        for (TClockForm* clock : clocks)
+            clock->ShowClock(); // in list order, so the last one ends on top
+    });
 }
 
 } // namespace velmora

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace velmora {
 
@@ -29,8 +30,16 @@ void PreferX11Platform();
 // the caption field's macro help. The forms are filled in place, so that a request to end the
 // program (a signal) can reach the owner form while the first clock's dialog runs. Throws on any
 // failure; the caller reports it as the last-resort failure. `quit` ends the event loop with an
-// exit status; without one the application's loop is asked to exit.
-void StartApplication(TApplicationForms& forms, std::function<void(int exitCode)> quit = {});
-std::unique_ptr<TApplicationForms> StartApplication(std::function<void(int exitCode)> quit = {});
+// exit status; without one the application's loop is asked to exit. settingsFile: the settings
+// file to load from and save to; empty for the user's default one.
+void StartApplication(TApplicationForms& forms, std::function<void(int exitCode)> quit = {},
+                      const std::string& settingsFile = {});
+std::unique_ptr<TApplicationForms> StartApplication(std::function<void(int exitCode)> quit = {},
+                                                    const std::string& settingsFile = {});
+
+// A later start of the program asks this copy for its clocks: they are shown as the tray's Show
+// shows them (also when they are shown already, which brings them to the front). While the
+// Configure dialog is open, the dialog comes to the front instead.
+void ShowClocksOnRequest(TApplicationForms& forms);
 
 } // namespace velmora

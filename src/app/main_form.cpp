@@ -12,12 +12,14 @@
 
 #include "app/about_form.h"
 #include "app/app_icon.h"
+#include "app/autostart.h"
 #include "app/win_tray.h"
 #include "clock/clock_form.h"
 #include "config/config_form.h"
 #include "platform/desktop_windows.h"
 #include "platform/errors.h"
 #include "store/clock_store.h"
+#include "store/file_registry_backend.h"
 
 namespace velmora {
 
@@ -39,11 +41,15 @@ TMainForm::TMainForm(QuitFunction quit, QWidget* parent) : QWidget(parent), FQui
 
     PopupMenu = new QMenu(this);
     ShowHideItem = PopupMenu->addAction(HideCaption);
+    StartAtLoginItem = PopupMenu->addAction(QStringLiteral("Start at login"));
+    StartAtLoginItem->setCheckable(true);
     ExitItem = PopupMenu->addAction(QStringLiteral("Exit"));
     PopupMenu->setDefaultAction(ShowHideItem); // drawn in bold
     connect(PopupMenu, &QMenu::aboutToShow, this, [this] { PopupMenuPopup(PopupMenu); });
     connect(ShowHideItem, &QAction::triggered, this, [this] { ShowHideItemClick(ShowHideItem); });
+    connect(StartAtLoginItem, &QAction::triggered, this, [this] { StartAtLoginItemClick(StartAtLoginItem); });
     connect(ExitItem, &QAction::triggered, this, [this] { ExitItemClick(ExitItem); });
+    FAutostart = std::make_unique<TAutostart>(TAutostart::DefaultEntryPath(), TAutostart::ProgramPath());
 
     // The tray icon's properties in the order the form sets them: the icon is added at once.
     WinTray = new TWinTray(this);
@@ -128,6 +134,10 @@ void TMainForm::WindowDestroyed(QWindow* window) {
     }
 }
 
+void TMainForm::SetAutostart(std::unique_ptr<TAutostart> autostart) {
+    FAutostart = std::move(autostart);
+}
+
 void TMainForm::AttachForms(TAboutForm& aboutForm, TConfigForm& configForm) {
     FAboutForm = &aboutForm;
     FConfigForm = &configForm;
@@ -166,6 +176,14 @@ void TMainForm::PopupMenuPopup(QObject*) {
     ShowHideItem->setEnabled(!(FConfigForm && FConfigForm->isVisible()));
     ExitItem->setEnabled(true);
     BringBackModalDialog();
+    StartAtLoginItem->setChecked(FAutostart->Enabled());
+}
+
+void TMainForm::StartAtLoginItemClick(QObject*) {
+    // The item's check mark has already flipped; after a failure it shows the entry's presence.
+    const bool wanted = StartAtLoginItem->isChecked();
+    platform::Guarded([this, wanted] { FAutostart->SetEnabled(wanted); });
+    StartAtLoginItem->setChecked(FAutostart->Enabled());
 }
 
 void TMainForm::ExitItemClick(QObject* sender) {
@@ -188,7 +206,13 @@ void TMainForm::EndSession() {
 }
 
 void TMainForm::FormClose(QObject*) {
-    store::SaveClocks(*this); // a failure leaves every clock open and the program running
+    // A failure leaves every clock open and the program running.
+    if (FSettingsFile.empty()) {
+        store::SaveClocks(*this);
+    } else {
+        store::FileRegistryBackend backend(FSettingsFile);
+        store::SaveClocks(*this, backend);
+    }
     EndProgram(0);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "clock/clock_set_owner.h"
 #include "store/stored_clock_set.h"
@@ -16,6 +17,7 @@ class QWindow;
 namespace velmora {
 
 class TAboutForm;
+class TAutostart;
 class TClockForm;
 class TConfigForm;
 class TWinTray;
@@ -43,12 +45,14 @@ public:
     TWinTray* WinTray = nullptr;
     QMenu* PopupMenu = nullptr;
     QAction* ShowHideItem = nullptr;
+    QAction* StartAtLoginItem = nullptr;
     QAction* ExitItem = nullptr;
 
     // Handlers.
     void ShowHideItemClick(QObject* sender);
     void PopupMenuPopup(QObject* sender);
     void ExitItemClick(QObject* sender);
+    void StartAtLoginItemClick(QObject* sender);
     void AppActivate(QObject* sender);
     void AppDeactivate(QObject* sender);
     // The desktop session ends (the session manager's request to save, or a termination signal):
@@ -79,6 +83,12 @@ public:
     void CloseOwner() override;
     void RequestQuit() override;
 
+    // The settings file that the clock set is saved to; empty: the user's default file.
+    void SetSettingsFile(std::string path) { FSettingsFile = std::move(path); }
+    // The autostart entry that "Start at login" writes and removes.
+    void SetAutostart(std::unique_ptr<TAutostart> autostart);
+    TAutostart& Autostart() { return *FAutostart; }
+
     // Set once the program has been asked to end, so that a second request does nothing.
     bool Ending() const { return FEnding; }
     // The exit status the program ends with: 1 when the save at the session's end failed.
@@ -107,6 +117,8 @@ private:
     bool FQuitRequested = false;
     QuitFunction FQuit;
     std::unique_ptr<platform::DesktopWatcher> FDesktopWatcher;
+    std::string FSettingsFile;
+    std::unique_ptr<TAutostart> FAutostart;
 };
 
 } // namespace velmora

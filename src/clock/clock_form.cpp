@@ -23,6 +23,7 @@
 #include "clock/threaded_timer.h"
 #include "clock/tick_schedule.h"
 #include "config/config_form.h"
+#include "engine/clock_texts.h"
 #include "engine/dst.h"
 #include "engine/texts.h"
 #include "engine/zone_list.h"
@@ -254,6 +255,7 @@ void TClockForm::ThreadedTimerTimer(QObject* sender) {
             return;
         }
         TimeLabel->SetCaption(ComputeTexts(reading));
+        PublishTexts();
     });
 }
 
@@ -262,7 +264,10 @@ void TClockForm::showEvent(QShowEvent* event) {
     if (FTextsDeferred) {
         FTextsDeferred = false;
         // Before the window's first paint, so that it never shows a stale time.
-        platform::Guarded([this] { TimeLabel->SetCaption(ComputeTexts(platform::CurrentClock().Read())); });
+        platform::Guarded([this] {
+            TimeLabel->SetCaption(ComputeTexts(platform::CurrentClock().Read()));
+            PublishTexts();
+        });
     }
     QWidget::showEvent(event);
 }
@@ -272,9 +277,17 @@ void TClockForm::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
 }
 
+void TClockForm::PublishTexts() {
+    // Task switchers, screen readers and scripts read what the clock shows from the window's icon
+    // name: the time text and the information line, separated by a tab.
+    const QString texts = TimeLabel->Caption() + QLatin1Char('\t') + InfoLabel->Caption();
+    if (texts != windowIconText())
+        setWindowIconText(texts);
+}
+
 QString TClockForm::ComputeTexts(const engine::ClockReading& reading) {
-    const engine::ZoneDateTime t = engine::ZoneNow(FSettings, reading);
-    std::string info = engine::ExpandCaption(FSettings.CaptionString2, t, FSettings.DateString);
+    engine::ClockTexts texts = engine::ClockTextsAt(FSettings, reading);
+    std::string& info = texts.InfoLine;
     // The line changes at most once a minute: measure it only when it does.
     if (FInfoWidth < 0 || info != FInfoText) {
         const QString text = FromStd(info);
@@ -288,7 +301,7 @@ QString TClockForm::ComputeTexts(const engine::ClockReading& reading) {
         FInfoWidth >= FAmWidth + WindowPanelWidth ? FInfoWidth + WidthSpare : FAmWidth + WidthSpare + WindowPanelWidth;
     SetClientSize(clientWidth, height());
 
-    return FromStd(engine::FormatTimeText(t, FSettings.Hour24, FSettings.ShowSeconds));
+    return FromStd(texts.TimeText);
 }
 
 void TClockForm::changeEvent(QEvent* event) {

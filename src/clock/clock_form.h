@@ -113,6 +113,7 @@ private:
     void FormCreate();
     void ShapeWindow();
     QString ComputeTexts(const engine::ClockReading& reading);
+    void PublishTexts();
     void RunConfigureDialog();
     void FormClose(QObject* sender);
     void LayoutControls();

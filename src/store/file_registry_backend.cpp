@@ -116,6 +116,19 @@ std::unique_ptr<RegistrySession> FileRegistryBackend::OpenSession() {
     return std::make_unique<Session>(*this, std::move(tree), std::move(lock));
 }
 
+RegistryKey ReadRegistryFile(const std::string& filePath) {
+    // The settings file is only ever replaced by a rename, so an unlocked read sees a whole file.
+    const std::string path = FollowLink(filePath);
+    const auto text = ReadFile(path);
+    if (!text)
+        return RegistryKey();
+    try {
+        return ParseRegistryText(*text);
+    } catch (const RegistryParseError& e) {
+        throw RegistryError("Cannot read the settings file '" + path + "': " + e.what());
+    }
+}
+
 std::string RegistryFilePathFor(const char* xdgConfigHome, const char* home) {
     std::string folder;
     if (IsAbsolute(xdgConfigHome))

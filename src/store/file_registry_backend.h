@@ -5,6 +5,7 @@
 #include <string>
 
 #include "store/registry_backend.h"
+#include "store/registry_key.h"
 
 namespace velmora::store {
 
@@ -51,6 +52,11 @@ private:
     std::chrono::milliseconds LockTimeout{10000};
     bool SessionOpen = false;
 };
+
+// The settings file's tree as it is on disk now, for readers that must not disturb a running copy
+// of the program: neither the folder's lock nor a write. A missing file gives an empty tree.
+// Throws RegistryError with the same texts as FileRegistryBackend::OpenSession.
+RegistryKey ReadRegistryFile(const std::string& filePath);
 
 // The settings file for the given XDG_CONFIG_HOME and HOME (either may be null): the first of
 // $XDG_CONFIG_HOME/velmora/registry.reg (an unset, empty or relative value does not count) and

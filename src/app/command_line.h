@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace velmora {
+
+// What the command line asks for.
+struct CommandLine {
+    enum class TAction {
+        Run,     // the program with its tray icon and clocks
+        Print,   // the saved clocks' texts on standard output, no window
+        Help,    // the usage on standard output
+        Version, // "Velmora 2.39.1" on standard output
+        Error,   // a wrong command line: Message and the usage on standard error
+    };
+
+    TAction Action = TAction::Run;
+    // The settings file given with --settings, made absolute; empty for the user's default file.
+    QString SettingsFile;
+    QString Message;
+};
+
+// Reads the program's arguments (the first one is the program itself). Needs no application
+// object.
+CommandLine ParseCommandLine(const QStringList& arguments);
+
+// The usage text that --help prints.
+QString UsageText();
+
+// "Velmora 2.39.1".
+QString VersionText();
+
+// The arguments of main() as a list.
+QStringList ArgumentList(int argc, char* argv[]);
+
+// Carries out every action but Run, without a window or a display: prints what it asks for and
+// gives the exit status (2 for a wrong command line).
+int RunWithoutWindows(const CommandLine& commandLine, int argc, char* argv[]);
+
+} // namespace velmora

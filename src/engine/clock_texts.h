@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "engine/zone_time.h"
+
+namespace velmora::engine {
+
+struct ClockSettings;
+
+// What one clock shows at one reading of the machine's clock.
+struct ClockTexts {
+    std::string TimeText; // "07:05", "12:00:00 AM", ...
+    std::string InfoLine; // the expanded caption template
+};
+
+// The time text and the information line of a clock for a reading: the zone's date and time,
+// formatted by the clock's 12/24-hour and seconds settings, and its caption template expanded.
+// Like the information line itself, this stores the date text into settings.DateString when the
+// template contains "$DATE".
+ClockTexts ClockTextsAt(ClockSettings& settings, const ClockReading& reading);
+
+} // namespace velmora::engine

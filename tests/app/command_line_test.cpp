@@ -1,0 +1,68 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QRegularExpression>
+
+namespace velmora {
+namespace {
+
+using TAction = CommandLine::TAction;
+
+struct ArgumentsRow {
+    const char* Name;
+    QStringList Arguments;
+    TAction Action;
+    QString SettingsFile; // relative ones are taken from the working folder
+    const char* MessagePart;
+};
+
+class ParseCommandLineTest : public testing::TestWithParam<ArgumentsRow> {};
+
+TEST_P(ParseCommandLineTest, TellsWhatToDo) {
+    const ArgumentsRow& row = GetParam();
+    QStringList arguments{QStringLiteral("velmora")};
+    arguments += row.Arguments;
+    const CommandLine result = ParseCommandLine(arguments);
+    EXPECT_EQ(result.Action, row.Action);
+    const QString expectedFile =
+        row.SettingsFile.isEmpty() ? QString() : QDir::cleanPath(QDir::current().absoluteFilePath(row.SettingsFile));
+    EXPECT_EQ(result.SettingsFile, expectedFile);
+    EXPECT_TRUE(result.Message.contains(QString::fromLatin1(row.MessagePart))) << result.Message.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, ParseCommandLineTest,
+    testing::Values(
+        ArgumentsRow{"NoneRuns", {}, TAction::Run, {}, ""}, ArgumentsRow{"Help", {"--help"}, TAction::Help, {}, ""},
+        ArgumentsRow{"ShortHelp", {"-h"}, TAction::Help, {}, ""},
+        ArgumentsRow{"Version", {"--version"}, TAction::Version, {}, ""},
+        ArgumentsRow{"Print", {"--print"}, TAction::Print, {}, ""},
+        ArgumentsRow{
+            "PrintAnotherFile", {"--print", "--settings", "/tmp/x/../y.reg"}, TAction::Print, "/tmp/y.reg", ""},
+        ArgumentsRow{"SettingsWithEquals", {"--settings=/a/b.reg"}, TAction::Run, "/a/b.reg", ""},
+        ArgumentsRow{"RelativeSettingsMadeAbsolute", {"--settings", "mine.reg"}, TAction::Run, "mine.reg", ""},
+        ArgumentsRow{"HelpWinsOverPrint", {"--print", "--help"}, TAction::Help, {}, ""},
+        ArgumentsRow{"UnknownOption", {"--bogus"}, TAction::Error, {}, "bogus"},
+        ArgumentsRow{"UnknownShortOption", {"-x"}, TAction::Error, {}, "x"},
+        ArgumentsRow{"SettingsWithoutFile", {"--settings"}, TAction::Error, {}, "settings"},
+        ArgumentsRow{"SettingsEmpty", {"--settings="}, TAction::Error, {}, "one file"},
+        ArgumentsRow{"SettingsTwice", {"--settings", "a", "--settings", "b"}, TAction::Error, {}, "one file"},
+        ArgumentsRow{"StrayArgument", {"clocks.reg"}, TAction::Error, {}, "clocks.reg"}),
+    [](const testing::TestParamInfo<ArgumentsRow>& row) { return std::string(row.param.Name); });
+
+TEST(CommandLineTextsTest, VersionIsTheProjectVersion) {
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Velmora \\d+\\.\\d+\\.\\d+$")).match(VersionText()).hasMatch())
+        << VersionText().toStdString();
+}
+
+TEST(CommandLineTextsTest, UsageNamesTheProgramAndEveryOption) {
+    const QString usage = UsageText();
+    EXPECT_TRUE(usage.startsWith(QStringLiteral("Usage: velmora [options]"))) << usage.toStdString();
+    for (const char* option : {"--help", "--version", "--print", "--settings <FILE>"})
+        EXPECT_TRUE(usage.contains(QString::fromLatin1(option))) << option;
+}
+
+} // namespace
+} // namespace velmora
