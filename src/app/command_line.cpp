@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -113,8 +114,10 @@ int RunWithoutWindows(const CommandLine& commandLine, int argc, char* argv[]) {
         Write(stdout, VersionText() + QLatin1Char('\n'));
         return 0;
     case CommandLine::TAction::Print: {
-        // No display is needed: a core application only.
-        QCoreApplication app(argc, argv);
+        // No display is needed: the Configure dialog that the loader fills is never shown, so the
+        // offscreen platform serves.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
         return PrintClocks(QFile::encodeName(commandLine.SettingsFile).toStdString(), std::cout, std::cerr);
     }
     case CommandLine::TAction::Error:

@@ -96,6 +96,23 @@ private:
     UniqueFd FolderLock;
 };
 
+namespace {
+
+// The key tree of the settings file at path (links already followed). A missing or empty file (made
+// by touch, say) holds no settings yet: a first start.
+RegistryKey ReadTree(const std::string& path) {
+    const auto text = ReadFile(path, MaxFileSize);
+    if (!text || text->empty())
+        return RegistryKey();
+    try {
+        return ParseRegistryText(*text);
+    } catch (const RegistryParseError& e) {
+        throw RegistryError("Cannot read the settings file '" + path + "': " + e.what());
+    }
+}
+
+} // namespace
+
 FileRegistryBackend::FileRegistryBackend(std::string filePath)
     : Path(FollowLink(std::move(filePath))), Folder(ParentFolder(Path)) {}
 
@@ -104,29 +121,13 @@ std::unique_ptr<RegistrySession> FileRegistryBackend::OpenSession() {
     if (SessionOpen)
         throw std::logic_error("the settings file '" + Path + "' is already open in this process");
     UniqueFd lock = LockFolder(Folder, LockTimeout);
-    RegistryKey tree;
-    // An empty file (made by touch, say) holds no settings yet: a first start.
-    if (const auto text = ReadFile(Path, MaxFileSize); text && !text->empty()) {
-        try {
-            tree = ParseRegistryText(*text);
-        } catch (const RegistryParseError& e) {
-            throw RegistryError("Cannot read the settings file '" + Path + "': " + e.what());
-        }
-    }
+    RegistryKey tree = ReadTree(Path);
     return std::make_unique<Session>(*this, std::move(tree), std::move(lock));
 }
 
 RegistryKey ReadRegistryFile(const std::string& filePath) {
     // The settings file is only ever replaced by a rename, so an unlocked read sees a whole file.
-    const std::string path = FollowLink(filePath);
-    const auto text = ReadFile(path);
-    if (!text)
-        return RegistryKey();
-    try {
-        return ParseRegistryText(*text);
-    } catch (const RegistryParseError& e) {
-        throw RegistryError("Cannot read the settings file '" + path + "': " + e.what());
-    }
+    return ReadTree(FollowLink(filePath));
 }
 
 std::string RegistryFilePathFor(const char* xdgConfigHome, const char* home) {

@@ -6,9 +6,11 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -17,6 +19,28 @@
 #include "store/registry_text.h"
 
 namespace velmora {
+namespace {
+
+// The loader runs on a Configure dialog that is never shown; it needs the application object.
+class ApplicationEnvironment : public testing::Environment {
+public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "velmora"; // the usage text names the program by it
+        static char* argv[] = {name, nullptr};
+        FApp = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override { FApp.reset(); }
+
+private:
+    std::unique_ptr<QApplication> FApp;
+};
+
+[[maybe_unused]] testing::Environment* const TheApplication =
+    testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+
+} // namespace
+
 namespace {
 
 const char* const Header = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Orvanti\\Velmora\\2.4]\n";

@@ -20,6 +20,7 @@
 #include "platform/errors.h"
 
 using namespace velmora;
+using platform::SetStatusIconServiceFactory;
 
 namespace {
 
