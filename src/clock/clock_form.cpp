@@ -10,11 +10,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QScopeGuard>
 #include <QMouseEvent>
 #include <QPolygon>
 #include <QPushButton>
 #include <QRegion>
+#include <QScopeGuard>
 #include <QWindow>
 #include <algorithm>
 #include <string>
@@ -53,6 +53,28 @@ const QString AmTimeText = QStringLiteral("00:00:00 AM");
 
 QString FromStd(const std::string& text) {
     return QString::fromStdString(text);
+}
+
+// A character takes at least a pixel and at most four bytes of UTF-8, so a line of this many bytes
+// per pixel of the widest screen holds everything of it that a screen can show.
+constexpr std::size_t MaxBytesPerPixel = 4;
+
+// The longest start of text that is no wider than maxWidth pixels.
+QString VisibleStart(const QString& text, const QFontMetrics& metrics, int maxWidth) {
+    if (metrics.horizontalAdvance(text) <= maxWidth)
+        return text;
+    qsizetype fits = 0;              // the first fits characters are no wider than maxWidth
+    qsizetype tooWide = text.size(); // the first tooWide characters are wider
+    while (tooWide - fits > 1) {
+        const qsizetype middle = fits + (tooWide - fits) / 2;
+        if (metrics.horizontalAdvance(text.left(middle)) <= maxWidth)
+            fits = middle;
+        else
+            tooWide = middle;
+    }
+    if (fits > 0 && text[fits - 1].isHighSurrogate())
+        --fits; // never half a character
+    return text.left(fits);
 }
 
 bool PlatformPlacesWindows() {
@@ -249,12 +271,16 @@ void TClockForm::ThreadedTimerTimer(QObject*) {
 
 QString TClockForm::ComputeTexts() {
     const engine::ZoneDateTime t = engine::ZoneNow(FSettings, platform::CurrentClock().Read());
-    std::string info = engine::ExpandCaption(FSettings.CaptionString2, t, FSettings.DateString);
+    // Only what a screen can show is expanded and measured, however long the template is.
+    const int visibleWidth = platform::LargestScreenSize().width();
+    std::string info = engine::ExpandCaption(FSettings.CaptionString2, t, FSettings.DateString,
+                                             static_cast<std::size_t>(visibleWidth) * MaxBytesPerPixel);
     // The line changes at most once a minute: measure it only when it does.
     if (FInfoWidth < 0 || info != FInfoText) {
-        const QString text = FromStd(info);
+        const QFontMetrics metrics(font());
+        const QString text = VisibleStart(FromStd(info), metrics, visibleWidth);
         InfoLabel->SetCaption(text);
-        FInfoWidth = QFontMetrics(font()).horizontalAdvance(text);
+        FInfoWidth = metrics.horizontalAdvance(text);
         FInfoText = std::move(info);
     }
 
@@ -368,7 +394,8 @@ void TClockForm::closeEvent(QCloseEvent* event) {
         // The window system asks to close the window: its Alt+F4 is this window's Exit command.
         // Exit closes every clock, this one too, so it runs once this request has returned.
         event->ignore();
-        QMetaObject::invokeMethod(this, [this] { ExitVelmoraClick(this); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { ExitVelmoraClick(this); }, Qt::QueuedConnection);
         return;
     }
     event->accept();

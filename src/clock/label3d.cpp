@@ -12,6 +12,7 @@
 
 #include "platform/colors.h"
 #include "platform/errors.h"
+#include "platform/metrics.h"
 
 namespace velmora {
 
@@ -75,12 +76,13 @@ QString TrimSpaces(const QString& text) {
     return text.mid(first, last - first);
 }
 
-int TextBlockHeight(const QString& caption, int lineHeight, int avail, const std::function<int(QStringView)>& width) {
+int TextBlockHeight(QStringView caption, int lineHeight, int avail, const std::function<int(QStringView)>& width,
+                    int enough) {
     int h = lineHeight;
-    QString s = TrimSpaces(caption);
+    QString s = TrimSpaces(caption.toString());
     int w = width(s);
     // Positions below are 1-based: i counts characters from the start of s.
-    while (w > avail && !s.isEmpty()) {
+    while (w > avail && !s.isEmpty() && h < enough) {
         h += lineHeight;
         const qsizetype len = s.size();
         qsizetype i = 1;
@@ -317,9 +319,19 @@ WinRect TCustomLabel3D::TextRect() const {
     const QFontMetrics metrics = fontMetrics();
     // The height of one line as the text is laid out when drawn (fractional metrics round up).
     const int lineHeight = metrics.boundingRect(QRect(), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("C")).height();
-    const int blockHeight =
-        TextBlockHeight(FCaption, lineHeight, Saturated(0LL + inner.Right - inner.Left + 1),
-                        [&metrics](QStringView piece) { return metrics.horizontalAdvance(piece.toString()); });
+    const int avail = Saturated(0LL + inner.Right - inner.Left + 1);
+    // A block that reaches the label's bottom from inner's top is placed there whatever its
+    // height, so the lines past it need no counting, and the text past the lines that can show
+    // needs no measuring: each line holds at most a character per pixel of the visible width.
+    const int enough = std::max(0, height() - inner.Top);
+    const QSize screen = platform::LargestScreenSize();
+    const long long lines = std::min(enough, screen.height()) / std::max(lineHeight, 1) + 2;
+    const long long perLine = std::clamp(avail, 0, screen.width()) + 1LL;
+    const QStringView measured =
+        QStringView(FCaption).left(static_cast<qsizetype>(std::min<long long>(FCaption.size(), lines * perLine)));
+    const int blockHeight = TextBlockHeight(
+        measured, lineHeight, avail,
+        [&metrics](QStringView piece) { return metrics.horizontalAdvance(piece.toString()); }, enough);
     return PlaceTextBlock(inner, blockHeight, FVerticalAlignment);
 }
 

@@ -6,6 +6,7 @@
 #include <QStringView>
 #include <QWidget>
 #include <functional>
+#include <limits>
 
 #include "engine/color.h"
 #include "platform/bevel.h"
@@ -29,8 +30,10 @@ QString TrimSpaces(const QString& text);
 // Height of the text block that vertical placement assumes for caption in a rectangle avail pixels
 // wide: one lineHeight, plus one for every break the greedy word split below needs. width gives the
 // pixel width of a piece of text. A single word too wide for the rectangle counts as one line; a
-// too-wide word followed by further words takes a line of its own.
-int TextBlockHeight(const QString& caption, int lineHeight, int avail, const std::function<int(QStringView)>& width);
+// too-wide word followed by further words takes a line of its own. Counting stops once the height
+// reaches enough: a taller block is placed no differently.
+int TextBlockHeight(QStringView caption, int lineHeight, int avail, const std::function<int(QStringView)>& width,
+                    int enough = std::numeric_limits<int>::max());
 
 // The rectangle the caption is drawn into: inner moved so that a block of blockHeight pixels sits
 // at the requested vertical position, never starting above inner's top. Text is drawn top-down from

@@ -278,6 +278,33 @@ private slots:
         QCOMPARE(clock->TabWidth(), tab);
     }
 
+    // A template of megabytes: only the start of its line that the widest screen can show is
+    // expanded, measured, handed to the label and painted; the stored template stays whole.
+    void hugeTemplateShowsWhatTheScreenCanShow() {
+        TClockForm* clock = MakeClock(London, "$CITY");
+        std::string huge = "$WEEKDAY ";
+        huge.append(4 * 1024 * 1024, 'w');
+        huge.append(" $DATE");
+        clock->Settings().CaptionString2 = huge;
+        clock->Settings().DateString = "an old date";
+        clock->ThreadedTimerTimer(clock->ThreadedTimer);
+
+        const int screen = platform::LargestScreenSize().width();
+        const QFontMetrics regular(platform::FormFont());
+        const QString shown = clock->InfoLabel->Caption();
+        QVERIFY(shown.startsWith(QStringLiteral("Sunday www")));
+        QVERIFY(regular.horizontalAdvance(shown) <= screen);
+        QVERIFY(regular.horizontalAdvance(shown + QLatin1Char('w')) > screen); // as much as fits
+        QCOMPARE(clock->width(), regular.horizontalAdvance(shown) + 33);
+        QCOMPARE(clock->Settings().CaptionString2, huge);
+        QCOMPARE(clock->Settings().DateString, std::string("an old date")); // its "$DATE" never shows
+
+        clock->ThreadedTimerTimer(clock->ThreadedTimer);
+        QCOMPARE(clock->InfoLabel->Caption(), shown);
+        const QImage image = clock->grab().toImage();
+        QCOMPARE(image.width(), clock->width());
+    }
+
     void unchangedTickDoesNotRepaint() {
         TClockForm* clock = MakeClock(London, "$DATE, ($GMT) $CITY", false, true);
         clock->show();

@@ -142,6 +142,8 @@ private slots:
 
     void textBlockHeight_data();
     void textBlockHeight();
+    void textBlockHeightStopsOnceEnough();
+    void hugeCaptionIsPlacedAndDrawnAsItsVisibleStart();
     void placeTextBlock_data();
     void placeTextBlock();
     void centredLineStartsAtComputedRow();
@@ -356,6 +358,42 @@ void tst_Label3D::textBlockHeight() {
     QFETCH(int, expected);
     const auto width = [](QStringView text) { return static_cast<int>(text.size()) * 10; };
     QCOMPARE(TextBlockHeight(caption, 13, avail, width), expected);
+}
+
+void tst_Label3D::textBlockHeightStopsOnceEnough() {
+    QString caption;
+    for (int i = 0; i < 100000; ++i)
+        caption += QStringLiteral("ab ");
+    qsizetype measured = 0;
+    const auto width = [&measured](QStringView text) {
+        measured += text.size();
+        return static_cast<int>(text.size()) * 10;
+    };
+    // "ab ab" fits 50 pixels: a line each for the first three breaks, then the count is enough.
+    QCOMPARE(TextBlockHeight(caption, 13, 50, width, 40), 52);
+    QVERIFY2(measured < caption.size() + 1000, qPrintable(QString::number(measured)));
+}
+
+// A caption of megabytes is placed and drawn as the start of it that the label can show.
+void tst_Label3D::hugeCaptionIsPlacedAndDrawnAsItsVisibleStart() {
+    QString huge;
+    huge.reserve(3 * 2'000'000);
+    for (int i = 0; i < 2'000'000; ++i)
+        huge += QStringLiteral("ab ");
+    for (const TVerticalAlignment alignment :
+         {TVerticalAlignment::taCenterJustify, TVerticalAlignment::taBottomJustify}) {
+        Scene scene;
+        TLabel3D& label = *scene.label;
+        label.resize(120, 40);
+        label.SetVerticalAlignment(alignment);
+        label.SetCaption(huge.left(3000));
+        const WinRect start = label.TextRect();
+        const QImage startImage = Render(label);
+        label.SetCaption(huge);
+        QCOMPARE(label.TextRect().Top, start.Top);
+        QCOMPARE(Render(label), startImage);
+        QCOMPARE(label.Caption().size(), huge.size()); // kept whole
+    }
 }
 
 void tst_Label3D::placeTextBlock_data() {
