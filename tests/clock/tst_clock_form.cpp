@@ -246,6 +246,42 @@ private slots:
         QCOMPARE(Pixel(image, w - 3, c + 2), Rgb(engine::clBtnFace)); // information area
     }
 
+    // The default colours under the desktop's own palette: the active and the inactive strip stand
+    // apart from each other and from the tab; a user's colours are drawn exactly as chosen.
+    void stripColoursStandApart() {
+        const auto apart = [](QRgb a, QRgb b) {
+            return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) >= 80;
+        };
+        TClockForm* clock = MakeClock(London, "$CITY");
+        QCOMPARE(clock->Settings().TimeColor, engine::cl3DDkShadow);
+        const int c = clock->CaptionHeight();
+        const int x = clock->TabWidth();
+        clock->FormActivate(clock);
+        const QImage active = clock->grab().toImage();
+        clock->FormDeactivate(clock);
+        const QImage inactive = clock->grab().toImage();
+        const QRgb activeStrip = Pixel(active, 5, c / 2);
+        const QRgb inactiveStrip = Pixel(inactive, 5, c / 2);
+        const QRgb tab = Pixel(active, x - 4, 2);
+        QCOMPARE(Pixel(inactive, x - 4, 2), tab);
+        QVERIFY2(apart(activeStrip, inactiveStrip),
+                 qPrintable(QColor(activeStrip).name() + QColor(inactiveStrip).name()));
+        QVERIFY2(apart(activeStrip, tab), qPrintable(QColor(activeStrip).name() + QColor(tab).name()));
+        QVERIFY2(apart(inactiveStrip, tab), qPrintable(QColor(inactiveStrip).name() + QColor(tab).name()));
+
+        const engine::TColor back = engine::RgbColor(118, 118, 118);
+        const engine::TColor fore = engine::RgbColor(250, 251, 0);
+        clock->SetTimeColor(back);
+        clock->SetTimeFontColor(fore);
+        const QImage own = clock->grab().toImage();
+        QCOMPARE(Pixel(own, x - 4, 2), qRgb(118, 118, 118) & 0xFFFFFFu);
+        bool foreDrawn = false;
+        for (int y = 0; y < c - 1 && !foreDrawn; ++y)
+            for (int column = 12; column < x - 2 && !foreDrawn; ++column)
+                foreDrawn = Pixel(own, column, y) == (qRgb(250, 251, 0) & 0xFFFFFFu);
+        QVERIFY(foreDrawn);
+    }
+
     // --- The tick -------------------------------------------------------------------------------
 
     void tickUpdatesBothLabels() {
