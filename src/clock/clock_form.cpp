@@ -422,8 +422,34 @@ void TClockForm::FormClose(QObject*) {
 // --- Commands -----------------------------------------------------------------------------------
 
 void TClockForm::contextMenuEvent(QContextMenuEvent* event) {
-    PopupMenu->popup(event->globalPos());
     event->accept();
+    // X11 asks for the menu on the right button's press. A menu open under a held button runs the
+    // item that the button is released over, so a right-drag could run a command: the menu opens
+    // on the release instead, which then has nothing under it to run.
+    if (event->reason() == QContextMenuEvent::Mouse && (QGuiApplication::mouseButtons() & Qt::RightButton)) {
+        if (!FMenuOnRelease) {
+            FMenuOnRelease = true;
+            // The release goes to whichever control took the press; watch for it wherever it lands.
+            QCoreApplication::instance()->installEventFilter(this);
+        }
+        return;
+    }
+    PopupMenu->popup(event->globalPos());
+}
+
+bool TClockForm::eventFilter(QObject* watched, QEvent* event) {
+    if (FMenuOnRelease && event->type() == QEvent::MouseButtonRelease && watched->isWidgetType()) {
+        const auto* release = static_cast<QMouseEvent*>(event);
+        if (release->button() == Qt::RightButton) {
+            FMenuOnRelease = false;
+            QCoreApplication::instance()->removeEventFilter(this);
+            auto* widget = static_cast<QWidget*>(watched);
+            // Released elsewhere (the grab was lost): no menu.
+            if (widget == this || isAncestorOf(widget))
+                PopupMenu->popup(release->globalPosition().toPoint());
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TClockForm::NewClockClick(QObject*) {

@@ -94,6 +94,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -125,6 +126,8 @@ private:
     int FInfoWidth = -1;
     bool FRegistered = false;
     int FConfigureDepth = 0; // Configure dialogs of this clock that are running
+
+    bool FMenuOnRelease = false; // a right-button press asked for the menu; it opens on the release
 
     bool FDragging = false;
     std::int32_t FDragX = 0; // the grabbed point, in the window's coordinates

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 #include <memory>
 #include <stdexcept>
 
@@ -518,6 +519,46 @@ private slots:
         QTRY_VERIFY(clock->PopupMenu->isVisible());
         QCOMPARE(clock->PopupMenu->pos(), target->mapToGlobal(local));
         clock->PopupMenu->close();
+    }
+
+    // The menu opens when the right button comes up, at the pointer; the release that opens it runs
+    // nothing, also after a drag. The keyboard's menu key opens it at once.
+    void menuOpensOnTheRightButtonsRelease_data() {
+        QTest::addColumn<QPoint>("travel");
+        QTest::addRow("click") << QPoint(0, 0);
+        QTest::addRow("drag down over where the items lie") << QPoint(20, 60);
+        QTest::addRow("drag up") << QPoint(5, -8);
+    }
+
+    void menuOpensOnTheRightButtonsRelease() {
+        QFETCH(QPoint, travel);
+        TClockForm* clock = MakeClock(London, "$CITY");
+        clock->move(200, 150);
+        clock->show();
+        QVERIFY(QTest::qWaitForWindowExposed(clock));
+        int triggered = 0;
+        for (QAction* item : clock->PopupMenu->actions())
+            connect(item, &QAction::triggered, clock, [&triggered] { ++triggered; });
+
+        QWindow* window = clock->windowHandle();
+        const QPoint press = clock->TimeLabel->mapTo(clock, QPoint(10, 6));
+        QTest::mousePress(window, Qt::RightButton, {}, press);
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(!clock->PopupMenu->isVisible());
+        QTest::mouseMove(window, press + travel);
+        QTest::mouseRelease(window, Qt::RightButton, {}, press + travel);
+        QTRY_VERIFY(clock->PopupMenu->isVisible());
+        QCOMPARE(clock->PopupMenu->pos(), clock->mapToGlobal(press + travel));
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(triggered, 0);
+        QCOMPARE(FOwner->OwnerClosed, 0);
+        clock->PopupMenu->close();
+
+        QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(3, 3), clock->mapToGlobal(QPoint(3, 3)));
+        QCoreApplication::sendEvent(clock, &key);
+        QVERIFY(clock->PopupMenu->isVisible());
+        clock->PopupMenu->close();
+        QCOMPARE(triggered, 0);
     }
 
     void shortcuts_data() {
