@@ -1,7 +1,9 @@
 #include "clock/label3d.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLayout>
 #include <QMouseEvent>
@@ -62,6 +64,21 @@ QString NormaliseLineBreaks(QString text) {
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     }
     return text;
+}
+
+// The character that a key press types, for the accelerator rule: its text, or for a letter or
+// digit held with Alt (whose text some platforms leave out) the key's own character. Chords with
+// Ctrl or Meta type none.
+QChar TypedChar(const QKeyEvent& key) {
+    if (key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+        return {};
+    const QString text = key.text();
+    if (text.size() == 1 && text[0].isPrint())
+        return text[0];
+    const int code = key.key();
+    if ((code >= Qt::Key_0 && code <= Qt::Key_9) || (code >= Qt::Key_A && code <= Qt::Key_Z))
+        return QChar(code);
+    return {};
 }
 
 } // namespace
@@ -270,16 +287,20 @@ QChar TCustomLabel3D::AccelChar() const {
     return FCaption[amp + 1];
 }
 
-bool TCustomLabel3D::HandleAccelChar(QChar c) {
-    QWidget* target = FFocusControl.data();
+bool TCustomLabel3D::CanTakeAccelChar(QChar c) const {
+    const QWidget* target = FFocusControl.data();
     if (!target || !isEnabled() || !FShowAccelChar)
         return false;
     const QChar accel = AccelChar();
     if (accel.isNull() || accel.toCaseFolded() != c.toCaseFolded())
         return false;
-    if (!target->isVisible() || !target->isEnabled() || target->focusPolicy() == Qt::NoFocus)
+    return target->isVisible() && target->isEnabled() && target->focusPolicy() != Qt::NoFocus;
+}
+
+bool TCustomLabel3D::HandleAccelChar(QChar c) {
+    if (!CanTakeAccelChar(c))
         return false;
-    target->setFocus(Qt::ShortcutFocusReason);
+    FFocusControl->setFocus(Qt::ShortcutFocusReason);
     return true;
 }
 
@@ -290,15 +311,44 @@ void TCustomLabel3D::UpdateAccelShortcut() {
     delete FAccelShortcut;
     FAccelShortcut = nullptr;
     FAccelShortcutChar = wanted;
-    if (wanted.isNull())
+    if (wanted.isNull()) {
+        QCoreApplication::instance()->removeEventFilter(this);
         return;
-    // Qt's key codes for printable characters are their upper-case code points.
+    }
+    // Alt and the character go through the shortcut map, ahead of the focused control, as other
+    // mnemonics do. Qt's key codes for printable characters are their upper-case code points.
     const auto key = static_cast<Qt::Key>(wanted.toUpper().unicode());
     FAccelShortcut = new QShortcut(QKeySequence(Qt::ALT | key), this);
     FAccelShortcut->setContext(Qt::WindowShortcut);
     const auto fire = [this] { platform::Guarded([this] { HandleAccelChar(FAccelShortcutChar); }); };
     connect(FAccelShortcut, &QShortcut::activated, this, fire);
     connect(FAccelShortcut, &QShortcut::activatedAmbiguously, this, fire);
+    // The filter keeps the shortcut in the map only while the label can act on it, and takes the
+    // plain character when the focused control leaves it (installed once however often asked).
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool TCustomLabel3D::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (FAccelShortcut && (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == window()) {
+        // The map is asked after the override has been offered to the focused control and its
+        // parents: a label that cannot act leaves the key to the other shortcuts and controls.
+        if (type == QEvent::ShortcutOverride)
+            FAccelShortcut->setEnabled(CanTakeAccelChar(FAccelShortcutChar));
+        // A character that reaches the window unhandled.
+        if (type == QEvent::KeyPress && watched == window()) {
+            const QChar typed = TypedChar(*static_cast<QKeyEvent*>(event));
+            bool handled = false;
+            if (!typed.isNull())
+                platform::Guarded([&] { handled = HandleAccelChar(typed); });
+            if (handled) {
+                event->accept();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 WinRect TCustomLabel3D::InnerRect() const {

@@ -124,6 +124,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Key presses in the label's window, for the accelerator rule.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Text-drawing options, after the classic DrawText flags.
@@ -143,6 +145,7 @@ private:
     platform::WinRect InnerRect() const;
     void DispatchMouse(const TMouseEvent& handler, QMouseEvent* event);
     QChar AccelChar() const;
+    bool CanTakeAccelChar(QChar c) const;
     void UpdateAccelShortcut();
 
     QStringList FAbout;

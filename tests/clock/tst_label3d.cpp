@@ -1,11 +1,13 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPixmap>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <functional>
 #include <limits>
@@ -118,6 +120,20 @@ protected:
     }
 };
 
+// A form that records the keys, other than modifiers, that reach its own handler.
+class KeyRecorder : public QWidget {
+public:
+    QList<int> Keys;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const int key = event->key();
+        if (key != Qt::Key_Alt && key != Qt::Key_Shift && key != Qt::Key_Control && key != Qt::Key_Meta)
+            Keys << key;
+        event->accept();
+    }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(FrameSetup)
@@ -163,6 +179,7 @@ private slots:
     void accelChar_data();
     void accelChar();
     void altLetterFocusesFocusControl();
+    void accelCharThatNoLabelTakesGoesOn();
     void destroyingFocusControlClearsLink();
 
     void font3DImages_data();
@@ -771,6 +788,55 @@ void tst_Label3D::altLetterFocusesFocusControl() {
     QCOMPARE(QApplication::focusWidget(), other);
     QTest::keyClick(&scene.parent, Qt::Key_P, Qt::AltModifier);
     QTRY_COMPARE(QApplication::focusWidget(), target);
+}
+
+// A small form with two labels of the same accelerator: the one that cannot act lets the key go on
+// to the other, and a key that no label takes reaches the focused control or the form's handler.
+void tst_Label3D::accelCharThatNoLabelTakesGoesOn() {
+    KeyRecorder form;
+    form.resize(240, 160);
+    auto* edit = new QLineEdit(&form);
+    auto* open = new QLineEdit(&form);
+    open->move(0, 30);
+    auto* blocked = new QLineEdit(&form);
+    blocked->move(0, 60);
+    blocked->setEnabled(false);
+    auto* button = new QPushButton(QStringLiteral("Go"), &form);
+    button->move(0, 90);
+    // The label that can act is set up first, so that the one that cannot is asked first.
+    auto* number = new TLabel3D(&form);
+    number->SetCaption(QStringLiteral("&Number"));
+    number->SetFocusControl(open);
+    auto* name = new TLabel3D(&form);
+    name->SetCaption(QStringLiteral("&Name"));
+    name->SetFocusControl(blocked);
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    edit->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), edit);
+
+    QTest::keyClick(edit, Qt::Key_N, Qt::AltModifier);
+    QTRY_COMPARE(QApplication::focusWidget(), open);
+    QVERIFY(edit->text().isEmpty());
+    QVERIFY(form.Keys.isEmpty());
+
+    // Neither label can act now: the focused button leaves the key, and the form's handler sees it.
+    open->setEnabled(false);
+    button->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), button);
+    QTest::keyClick(button, Qt::Key_N, Qt::AltModifier);
+    QCOMPARE(form.Keys, QList<int>{Qt::Key_N});
+    QCOMPARE(QApplication::focusWidget(), button);
+
+    // A plain letter that the focused control leaves is a typed character as well; a line edit
+    // takes its letters itself.
+    open->setEnabled(true);
+    QTest::keyClick(button, Qt::Key_N);
+    QTRY_COMPARE(QApplication::focusWidget(), open);
+    QTest::keyClick(open, Qt::Key_N);
+    QCOMPARE(QApplication::focusWidget(), open);
+    QCOMPARE(open->text(), QStringLiteral("n"));
 }
 
 void tst_Label3D::destroyingFocusControlClearsLink() {
