@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <cstdint>
 
-#include "clock/clock_set_owner.h"
+#include "clock/clock_owner.h"
 #include "store/clock_set_owner.h"
 
 class QAction;
@@ -58,9 +58,10 @@ public:
     void LoadZoneRule(std::int32_t timeZone) override;
     void LoadStoredRule(std::int32_t timeZone, const engine::DstInfo& rule) override;
 
-    // ClockOwner
-    QList<TClockForm*>& ClockList() override { return FClockList; }
-    std::int32_t& ClockCount() override { return FClockCount; }
+    // ClockOwner (ClockCount above serves it too)
+    const QList<TClockForm*>& ClockList() const override { return FClockList; }
+    void RegisterClock(TClockForm& clock) override;
+    void UnregisterClock(TClockForm& clock) override;
     TConfigForm& ConfigForm() override;
     void ShowAbout() override;
     void CloseOwner() override;

@@ -20,7 +20,7 @@
 #include <string>
 
 #include "clock/bevel.h"
-#include "clock/clock_set_owner.h"
+#include "clock/clock_owner.h"
 #include "clock/label3d.h"
 #include "clock/panel.h"
 #include "clock/threaded_timer.h"
@@ -190,12 +190,10 @@ void TClockForm::CreatePopupMenu() {
 
 void TClockForm::FormCreate() {
     ShapeWindow();
-    QList<TClockForm*>& list = FOwner.ClockList();
-    ++FOwner.ClockCount();
-    list.append(this);
+    FOwner.RegisterClock(*this);
     FRegistered = true;
     const bool canClose = FOwner.ClockCount() > 1;
-    for (TClockForm* clock : list)
+    for (TClockForm* clock : FOwner.ClockList())
         clock->CloseClock->setEnabled(canClose);
 }
 
@@ -259,8 +257,7 @@ void TClockForm::Unregister() {
     if (!FRegistered)
         return;
     FRegistered = false;
-    FOwner.ClockList().removeOne(this);
-    --FOwner.ClockCount();
+    FOwner.UnregisterClock(*this);
 }
 
 // --- The tick -----------------------------------------------------------------------------------
