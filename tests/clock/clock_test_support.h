@@ -113,6 +113,16 @@ public:
     Seams& operator=(const Seams&) = delete;
 };
 
+// Delivers every event queued so far, repaint requests included, and the events that they queue
+// in turn: whatever a change asked for has happened afterwards. Tests prove that nothing happened
+// with it instead of waiting.
+inline void FlushEvents() {
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
 // Runs action on the Configure dialog once it is up (inside its modal loop).
 inline void WhenDialogShown(TConfigForm& dialog, std::function<void(TConfigForm&)> action) {
     QTimer::singleShot(10, &dialog, [&dialog, action = std::move(action)]() mutable {

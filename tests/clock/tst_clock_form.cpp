@@ -346,17 +346,19 @@ private slots:
         TClockForm* clock = MakeClock(London, "$DATE, ($GMT) $CITY", false, true);
         clock->show();
         QVERIFY(QTest::qWaitForWindowExposed(clock));
-        QTest::qWait(50);
+        test::FlushEvents();
 
         RepaintCounter counter(clock);
         clock->ThreadedTimerTimer(clock->ThreadedTimer);
-        QTest::qWait(50);
+        test::FlushEvents();
         QCOMPARE(counter.Paints, 0);
         QCOMPARE(counter.Relayouts, 0);
 
-        // The counter does see a change: the next second repaints the time.
+        // The counter does see a change after the same flush: the next second repaints the time.
         FSeams->Clock.Reading.Second += 1;
         clock->ThreadedTimerTimer(clock->ThreadedTimer);
+        test::FlushEvents();
+        QVERIFY(counter.Paints > 0);
         QTRY_VERIFY(counter.Paints > 0);
         QCOMPARE(counter.Relayouts, 0);
     }

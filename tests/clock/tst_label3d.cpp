@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "clock/label3d.h"
+#include "clock_test_support.h"
 #include "engine/color.h"
 #include "platform/colors.h"
 
@@ -607,7 +608,7 @@ void tst_Label3D::wordWrapWithoutAutoSizeNeitherResizesNorRepaints() {
     PaintCounter counter;
     label.installEventFilter(&counter);
     label.SetWordWrap(true);
-    QTest::qWait(50);
+    test::FlushEvents();
     QCOMPARE(label.size(), QSize(40, 40));
     QCOMPARE(counter.Count, 0);
 
@@ -705,10 +706,11 @@ void tst_Label3D::settersRepaintOnlyOnChange() {
     PaintCounter counter;
     label.installEventFilter(&counter);
     action(label);
+    test::FlushEvents();
     if (repaints) {
+        QVERIFY(counter.Count > 0); // the flush that proves the other rows delivers a repaint
         QTRY_VERIFY(counter.Count > 0);
     } else {
-        QTest::qWait(50);
         QCOMPARE(counter.Count, 0);
         QCOMPARE(label.geometry(), geometry);
     }
