@@ -385,14 +385,9 @@ WinRect TCustomLabel3D::TextRect() const {
     return PlaceTextBlock(inner, blockHeight, FVerticalAlignment);
 }
 
-void TCustomLabel3D::DrawLabelText(QPainter* canvas, WinRect& rect, unsigned flags) const {
-    QString text = FCaption.left(MaxDrawnChars);
-    if ((flags & dtCalcRect) && (text.isEmpty() || (FShowAccelChar && text == QLatin1String("&"))))
-        text = QStringLiteral(" "); // an empty label still measures one line
+int TCustomLabel3D::QtTextFlags(unsigned flags) const {
     if (!FShowAccelChar)
         flags |= dtNoPrefix;
-    text = NormaliseLineBreaks(text);
-
     int qtFlags = Qt::AlignTop;
     if (flags & dtCenter)
         qtFlags |= Qt::AlignHCenter;
@@ -406,25 +401,37 @@ void TCustomLabel3D::DrawLabelText(QPainter* canvas, WinRect& rect, unsigned fla
         qtFlags |= Qt::TextExpandTabs;
     if (!(flags & dtNoPrefix))
         qtFlags |= Qt::TextShowMnemonic;
+    return qtFlags;
+}
 
-    if (flags & dtCalcRect) {
-        // Unbroken lines keep their trailing spaces, so a lone space measures a space wide.
-        if (!(flags & dtWordBreak))
-            qtFlags |= Qt::TextIncludeTrailingSpaces;
-        const QRect extent = fontMetrics().boundingRect(ToQRect(rect), qtFlags, text);
-        if (!(flags & dtWordBreak))
-            rect.Right = rect.Left + extent.width();
-        rect.Bottom = rect.Top + extent.height();
-        return;
-    }
+QString TCustomLabel3D::ShownText() const {
+    return NormaliseLineBreaks(FCaption.left(MaxDrawnChars));
+}
 
+void TCustomLabel3D::MeasureLabelText(WinRect& rect, unsigned flags) const {
+    QString text = ShownText();
+    if (text.isEmpty() || (FShowAccelChar && text == QLatin1String("&")))
+        text = QStringLiteral(" "); // an empty label still measures one line
+    int qtFlags = QtTextFlags(flags);
+    // Unbroken lines keep their trailing spaces, so a lone space measures a space wide.
+    if (!(flags & dtWordBreak))
+        qtFlags |= Qt::TextIncludeTrailingSpaces;
+    const QRect extent = fontMetrics().boundingRect(ToQRect(rect), qtFlags, text);
+    if (!(flags & dtWordBreak))
+        rect.Right = rect.Left + extent.width();
+    rect.Bottom = rect.Top + extent.height();
+}
+
+void TCustomLabel3D::DrawLabelText(QPainter& canvas, const WinRect& rect, unsigned flags) const {
     if (IsEmpty(rect))
         return; // everything would be clipped away
-    canvas->setFont(font());
-    canvas->setBrush(Qt::NoBrush);
+    const QString text = ShownText();
+    const int qtFlags = QtTextFlags(flags);
+    canvas.setFont(font());
+    canvas.setBrush(Qt::NoBrush);
     const auto drawCopy = [&](int dx, int dy, engine::TColor color) {
-        canvas->setPen(platform::ResolveColor(color));
-        canvas->drawText(ToQRect(rect).translated(dx, dy), qtFlags, text);
+        canvas.setPen(platform::ResolveColor(color));
+        canvas.drawText(ToQRect(rect).translated(dx, dy), qtFlags, text);
     };
     const bool enabled = isEnabled();
     const engine::TColor heavyShadow = enabled ? engine::clBtnShadow : engine::clBtnText;
@@ -441,7 +448,7 @@ void TCustomLabel3D::AutoFit() {
     if (!FAutoSize)
         return;
     WinRect rect{0, 0, width(), height()};
-    DrawLabelText(nullptr, rect, dtExpandTabs | dtCalcRect | (FWordWrap ? dtWordBreak : 0u));
+    MeasureLabelText(rect, dtExpandTabs | (FWordWrap ? dtWordBreak : 0u));
     int newLeft = x();
     if (FAlignment == TAlignment::taRightJustify)
         newLeft = x() + width() - rect.Right; // the right edge stays
@@ -477,7 +484,7 @@ void TCustomLabel3D::paintEvent(QPaintEvent*) {
     else if (FAlignment == TAlignment::taRightJustify)
         horizontal = dtRight;
     // Drawing always breaks between words, whatever WordWrap says.
-    DrawLabelText(&canvas, textRect, dtExpandTabs | dtWordBreak | horizontal);
+    DrawLabelText(canvas, textRect, dtExpandTabs | dtWordBreak | horizontal);
 }
 
 void TCustomLabel3D::changeEvent(QEvent* event) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 
+#include "clock/control_styles.h"
 #include "engine/color.h"
 #include "platform/bevel.h"
 
@@ -16,12 +17,6 @@ class QPainter;
 class QShortcut;
 
 namespace velmora {
-
-enum class TPanelBevel { bvNone, bvLowered, bvRaised };
-enum class TLabelBorderStyle { bsNone, bsSingle };
-enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
-enum class TFont3D { f3dsNone, f3dsLightRaised, f3dsHeavyRaised, f3dsLightInset, f3dsHeavyInset };
-enum class TVerticalAlignment { taTopJustify, taCenterJustify, taBottomJustify };
 
 // The caption without leading and trailing space characters (code 32 only; tabs and line breaks
 // stay).
@@ -136,11 +131,16 @@ private:
         dtWordBreak = 0x10,
         dtExpandTabs = 0x40,
         dtNoPrefix = 0x800,
-        dtCalcRect = 0x400,
     };
 
     void Invalidate() { update(); }
-    void DrawLabelText(QPainter* canvas, platform::WinRect& rect, unsigned flags) const;
+    // The caption as drawn and measured: its first MaxDrawnChars characters, every line break a
+    // line feed.
+    QString ShownText() const;
+    int QtTextFlags(unsigned flags) const;
+    // Sets rect's bottom (and, without dtWordBreak, its right) to the extent of the shown text.
+    void MeasureLabelText(platform::WinRect& rect, unsigned flags) const;
+    void DrawLabelText(QPainter& canvas, const platform::WinRect& rect, unsigned flags) const;
     void AutoFit();
     platform::WinRect InnerRect() const;
     void DispatchMouse(const TMouseEvent& handler, QMouseEvent* event);
