@@ -15,9 +15,12 @@
 #include "platform/colors.h"
 #include "platform/errors.h"
 #include "platform/metrics.h"
+#include "platform/paint_helpers.h"
 
 namespace velmora {
 
+using platform::Saturated;
+using platform::ToQRect;
 using platform::WinRect;
 
 namespace {
@@ -35,16 +38,6 @@ TBevelColors BevelColors(TPanelBevel bevel) {
     if (bevel == TPanelBevel::bvLowered)
         return {engine::clBtnShadow, engine::clBtnHighlight};
     return {engine::clBtnHighlight, engine::clBtnShadow};
-}
-
-QRect ToQRect(const WinRect& r) {
-    return QRect(r.Left, r.Top, r.Width(), r.Height());
-}
-
-// Widths run up to the largest int, so edges are computed wide and saturate.
-int Saturated(long long value) {
-    return static_cast<int>(
-        std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 WinRect Shrunk(WinRect r, long long by) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <limits>
 
 #include <QPalette>
 #include <qdrawutil.h>
@@ -42,16 +41,11 @@ void Stroke(QPainter& canvas, const QColor& color, long long x0, long long y0, l
     }
 }
 
-int ClampToInt(long long value) {
-    return static_cast<int>(
-        std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
 void Shrink(WinRect& rect, int width) {
-    rect.Left = ClampToInt(static_cast<long long>(rect.Left) + width);
-    rect.Top = ClampToInt(static_cast<long long>(rect.Top) + width);
-    rect.Right = ClampToInt(static_cast<long long>(rect.Right) - width);
-    rect.Bottom = ClampToInt(static_cast<long long>(rect.Bottom) - width);
+    rect.Left = Saturated(static_cast<long long>(rect.Left) + width);
+    rect.Top = Saturated(static_cast<long long>(rect.Top) + width);
+    rect.Right = Saturated(static_cast<long long>(rect.Right) - width);
+    rect.Bottom = Saturated(static_cast<long long>(rect.Bottom) - width);
 }
 
 } // namespace
