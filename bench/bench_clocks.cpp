@@ -21,7 +21,7 @@
 #include <unistd.h>
 
 #include "clock/clock_form.h"
-#include "clock/clock_set_owner.h"
+#include "clock/clock_owner.h"
 #include "clock/threaded_timer.h"
 #include "config/config_form.h"
 #include "engine/clock_settings.h"
@@ -43,8 +43,16 @@ public:
         const QList<TClockForm*> open = List;
         qDeleteAll(open);
     }
-    QList<TClockForm*>& ClockList() override { return List; }
-    std::int32_t& ClockCount() override { return Count; }
+    const QList<TClockForm*>& ClockList() const override { return List; }
+    std::int32_t ClockCount() const override { return Count; }
+    void RegisterClock(TClockForm& clock) override {
+        List.append(&clock);
+        ++Count;
+    }
+    void UnregisterClock(TClockForm& clock) override {
+        List.removeOne(&clock);
+        --Count;
+    }
     velmora::TConfigForm& ConfigForm() override { return Dialog; }
     void ShowAbout() override {}
     void CloseOwner() override {}

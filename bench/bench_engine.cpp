@@ -151,6 +151,20 @@ void BM_LibcLocaltimeStrftime(benchmark::State& state) {
 }
 BENCHMARK(BM_LibcLocaltimeStrftime);
 
+// The information line of a template of 64 MiB, bounded as a clock window bounds it for a screen
+// 3840 pixels wide: the time must not depend on the template's length.
+void BM_BoundedLineOfHugeTemplate(benchmark::State& state) {
+    std::string huge = "$DATE, ";
+    huge.resize(static_cast<std::size_t>(state.range(0)), 'w');
+    const ZoneDateTime t = ZoneNow(FirstClock(), Reading);
+    std::string dateString;
+    for (auto _ : state) {
+        std::string line = ExpandCaption(huge, t, dateString, 4 * 3840);
+        benchmark::DoNotOptimize(line);
+    }
+}
+BENCHMARK(BM_BoundedLineOfHugeTemplate)->Arg(64)->Arg(64 << 10)->Arg(64 << 20);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -148,6 +148,16 @@ void TMainForm::FormCreate() {
     // The form is never shown, so the program has no taskbar button.
 }
 
+void TMainForm::RegisterClock(TClockForm& clock) {
+    FClockList.append(&clock);
+    ++FClockCount;
+}
+
+void TMainForm::UnregisterClock(TClockForm& clock) {
+    FClockList.removeOne(&clock);
+    --FClockCount;
+}
+
 TConfigForm& TMainForm::ConfigForm() {
     if (!FConfigForm)
         throw std::logic_error("The Configure dialog has not been created");

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "clock/clock_set_owner.h"
+#include "clock/clock_owner.h"
 #include "store/stored_clock_set.h"
 
 class QAction;
@@ -75,9 +75,10 @@ public:
     void LoadStoredRule(std::int32_t timeZone, const engine::DstInfo& rule) override;
     void ReportProblem(const std::string& message) override; // the standard error box
 
-    // ClockOwner
-    QList<TClockForm*>& ClockList() override { return FClockList; }
-    std::int32_t& ClockCount() override { return FClockCount; }
+    // ClockOwner (ClockCount above serves it too)
+    const QList<TClockForm*>& ClockList() const override { return FClockList; }
+    void RegisterClock(TClockForm& clock) override;
+    void UnregisterClock(TClockForm& clock) override;
     TConfigForm& ConfigForm() override;
     void ShowAbout() override;
     void CloseOwner() override;

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "clock/bevel.h"
-#include "clock/clock_set_owner.h"
+#include "clock/clock_owner.h"
 #include "clock/label3d.h"
 #include "clock/panel.h"
 #include "clock/threaded_timer.h"
@@ -51,6 +51,28 @@ const QString AmTimeText = QStringLiteral("00:00:00 AM");
 
 QString FromStd(const std::string& text) {
     return QString::fromStdString(text);
+}
+
+// A character takes at least a pixel and at most four bytes of UTF-8, so a line of this many bytes
+// per pixel of the widest screen holds everything of it that a screen can show.
+constexpr std::size_t MaxBytesPerPixel = 4;
+
+// The longest start of text that is no wider than maxWidth pixels.
+QString VisibleStart(const QString& text, const QFontMetrics& metrics, int maxWidth) {
+    if (metrics.horizontalAdvance(text) <= maxWidth)
+        return text;
+    qsizetype fits = 0;              // the first fits characters are no wider than maxWidth
+    qsizetype tooWide = text.size(); // the first tooWide characters are wider
+    while (tooWide - fits > 1) {
+        const qsizetype middle = fits + (tooWide - fits) / 2;
+        if (metrics.horizontalAdvance(text.left(middle)) <= maxWidth)
+            fits = middle;
+        else
+            tooWide = middle;
+    }
+    if (fits > 0 && text[fits - 1].isHighSurrogate())
+        --fits; // never half a character
+    return text.left(fits);
 }
 
 bool PlatformPlacesWindows() {
@@ -166,12 +188,10 @@ void TClockForm::CreatePopupMenu() {
 
 void TClockForm::FormCreate() {
     ShapeWindow();
-    QList<TClockForm*>& list = FOwner.ClockList();
-    ++FOwner.ClockCount();
-    list.append(this);
+    FOwner.RegisterClock(*this);
     FRegistered = true;
     const bool canClose = FOwner.ClockCount() > 1;
-    for (TClockForm* clock : list)
+    for (TClockForm* clock : FOwner.ClockList())
         clock->CloseClock->setEnabled(canClose);
 }
 
@@ -235,8 +255,7 @@ void TClockForm::Unregister() {
     if (!FRegistered)
         return;
     FRegistered = false;
-    FOwner.ClockList().removeOne(this);
-    --FOwner.ClockCount();
+    FOwner.UnregisterClock(*this);
 }
 
 // --- The tick -----------------------------------------------------------------------------------
@@ -286,13 +305,17 @@ void TClockForm::PublishTexts() {
 }
 
 QString TClockForm::ComputeTexts(const engine::ClockReading& reading) {
-    engine::ClockTexts texts = engine::ClockTextsAt(FSettings, reading);
+    // Only what a screen can show is expanded and measured, however long the template is.
+    const int visibleWidth = platform::LargestScreenSize().width();
+    engine::ClockTexts texts =
+        engine::ClockTextsAt(FSettings, reading, static_cast<std::size_t>(visibleWidth) * MaxBytesPerPixel);
     std::string& info = texts.InfoLine;
     // The line changes at most once a minute: measure it only when it does.
     if (FInfoWidth < 0 || info != FInfoText) {
-        const QString text = FromStd(info);
+        const QFontMetrics metrics(font());
+        const QString text = VisibleStart(FromStd(info), metrics, visibleWidth);
         InfoLabel->SetCaption(text);
-        FInfoWidth = QFontMetrics(font()).horizontalAdvance(text);
+        FInfoWidth = metrics.horizontalAdvance(text);
         FInfoText = std::move(info);
     }
 
@@ -437,8 +460,34 @@ void TClockForm::FormClose(QObject*) {
 // --- Commands -----------------------------------------------------------------------------------
 
 void TClockForm::contextMenuEvent(QContextMenuEvent* event) {
-    PopupMenu->popup(event->globalPos());
     event->accept();
+    // X11 asks for the menu on the right button's press. A menu open under a held button runs the
+    // item that the button is released over, so a right-drag could run a command: the menu opens
+    // on the release instead, which then has nothing under it to run.
+    if (event->reason() == QContextMenuEvent::Mouse && (QGuiApplication::mouseButtons() & Qt::RightButton)) {
+        if (!FMenuOnRelease) {
+            FMenuOnRelease = true;
+            // The release goes to whichever control took the press; watch for it wherever it lands.
+            QCoreApplication::instance()->installEventFilter(this);
+        }
+        return;
+    }
+    PopupMenu->popup(event->globalPos());
+}
+
+bool TClockForm::eventFilter(QObject* watched, QEvent* event) {
+    if (FMenuOnRelease && event->type() == QEvent::MouseButtonRelease && watched->isWidgetType()) {
+        const auto* release = static_cast<QMouseEvent*>(event);
+        if (release->button() == Qt::RightButton) {
+            FMenuOnRelease = false;
+            QCoreApplication::instance()->removeEventFilter(this);
+            auto* widget = static_cast<QWidget*>(watched);
+            // Released elsewhere (the grab was lost): no menu.
+            if (widget == this || isAncestorOf(widget))
+                PopupMenu->popup(release->globalPosition().toPoint());
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TClockForm::NewClockClick(QObject*) {

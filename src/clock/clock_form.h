@@ -98,6 +98,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -136,6 +137,8 @@ private:
     bool FHidden = false;
     bool FTextsDeferred = false;
     int FConfigureDepth = 0; // Configure dialogs of this clock that are running
+
+    bool FMenuOnRelease = false; // a right-button press asked for the menu; it opens on the release
 
     bool FDragging = false;
     std::int32_t FDragX = 0; // the grabbed point, in the window's coordinates

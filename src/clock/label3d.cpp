@@ -1,7 +1,9 @@
 #include "clock/label3d.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLayout>
 #include <QMouseEvent>
@@ -12,9 +14,13 @@
 
 #include "platform/colors.h"
 #include "platform/errors.h"
+#include "platform/metrics.h"
+#include "platform/paint_helpers.h"
 
 namespace velmora {
 
+using platform::Saturated;
+using platform::ToQRect;
 using platform::WinRect;
 
 namespace {
@@ -32,16 +38,6 @@ TBevelColors BevelColors(TPanelBevel bevel) {
     if (bevel == TPanelBevel::bvLowered)
         return {engine::clBtnShadow, engine::clBtnHighlight};
     return {engine::clBtnHighlight, engine::clBtnShadow};
-}
-
-QRect ToQRect(const WinRect& r) {
-    return QRect(r.Left, r.Top, r.Width(), r.Height());
-}
-
-// Widths run up to the largest int, so edges are computed wide and saturate.
-int Saturated(long long value) {
-    return static_cast<int>(
-        std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 WinRect Shrunk(WinRect r, long long by) {
@@ -63,6 +59,21 @@ QString NormaliseLineBreaks(QString text) {
     return text;
 }
 
+// The character that a key press types, for the accelerator rule: its text, or for a letter or
+// digit held with Alt (whose text some platforms leave out) the key's own character. Chords with
+// Ctrl or Meta type none.
+QChar TypedChar(const QKeyEvent& key) {
+    if (key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+        return {};
+    const QString text = key.text();
+    if (text.size() == 1 && text[0].isPrint())
+        return text[0];
+    const int code = key.key();
+    if ((code >= Qt::Key_0 && code <= Qt::Key_9) || (code >= Qt::Key_A && code <= Qt::Key_Z))
+        return QChar(code);
+    return {};
+}
+
 } // namespace
 
 QString TrimSpaces(const QString& text) {
@@ -75,12 +86,13 @@ QString TrimSpaces(const QString& text) {
     return text.mid(first, last - first);
 }
 
-int TextBlockHeight(const QString& caption, int lineHeight, int avail, const std::function<int(QStringView)>& width) {
+int TextBlockHeight(QStringView caption, int lineHeight, int avail, const std::function<int(QStringView)>& width,
+                    int enough) {
     int h = lineHeight;
-    QString s = TrimSpaces(caption);
+    QString s = TrimSpaces(caption.toString());
     int w = width(s);
     // Positions below are 1-based: i counts characters from the start of s.
-    while (w > avail && !s.isEmpty()) {
+    while (w > avail && !s.isEmpty() && h < enough) {
         h += lineHeight;
         const qsizetype len = s.size();
         qsizetype i = 1;
@@ -268,16 +280,20 @@ QChar TCustomLabel3D::AccelChar() const {
     return FCaption[amp + 1];
 }
 
-bool TCustomLabel3D::HandleAccelChar(QChar c) {
-    QWidget* target = FFocusControl.data();
+bool TCustomLabel3D::CanTakeAccelChar(QChar c) const {
+    const QWidget* target = FFocusControl.data();
     if (!target || !isEnabled() || !FShowAccelChar)
         return false;
     const QChar accel = AccelChar();
     if (accel.isNull() || accel.toCaseFolded() != c.toCaseFolded())
         return false;
-    if (!target->isVisible() || !target->isEnabled() || target->focusPolicy() == Qt::NoFocus)
+    return target->isVisible() && target->isEnabled() && target->focusPolicy() != Qt::NoFocus;
+}
+
+bool TCustomLabel3D::HandleAccelChar(QChar c) {
+    if (!CanTakeAccelChar(c))
         return false;
-    target->setFocus(Qt::ShortcutFocusReason);
+    FFocusControl->setFocus(Qt::ShortcutFocusReason);
     return true;
 }
 
@@ -288,15 +304,44 @@ void TCustomLabel3D::UpdateAccelShortcut() {
     delete FAccelShortcut;
     FAccelShortcut = nullptr;
     FAccelShortcutChar = wanted;
-    if (wanted.isNull())
+    if (wanted.isNull()) {
+        QCoreApplication::instance()->removeEventFilter(this);
         return;
-    // Qt's key codes for printable characters are their upper-case code points.
+    }
+    // Alt and the character go through the shortcut map, ahead of the focused control, as other
+    // mnemonics do. Qt's key codes for printable characters are their upper-case code points.
     const auto key = static_cast<Qt::Key>(wanted.toUpper().unicode());
     FAccelShortcut = new QShortcut(QKeySequence(Qt::ALT | key), this);
     FAccelShortcut->setContext(Qt::WindowShortcut);
     const auto fire = [this] { platform::Guarded([this] { HandleAccelChar(FAccelShortcutChar); }); };
     connect(FAccelShortcut, &QShortcut::activated, this, fire);
     connect(FAccelShortcut, &QShortcut::activatedAmbiguously, this, fire);
+    // The filter keeps the shortcut in the map only while the label can act on it, and takes the
+    // plain character when the focused control leaves it (installed once however often asked).
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool TCustomLabel3D::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (FAccelShortcut && (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == window()) {
+        // The map is asked after the override has been offered to the focused control and its
+        // parents: a label that cannot act leaves the key to the other shortcuts and controls.
+        if (type == QEvent::ShortcutOverride)
+            FAccelShortcut->setEnabled(CanTakeAccelChar(FAccelShortcutChar));
+        // A character that reaches the window unhandled.
+        if (type == QEvent::KeyPress && watched == window()) {
+            const QChar typed = TypedChar(*static_cast<QKeyEvent*>(event));
+            bool handled = false;
+            if (!typed.isNull())
+                platform::Guarded([&] { handled = HandleAccelChar(typed); });
+            if (handled) {
+                event->accept();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 WinRect TCustomLabel3D::InnerRect() const {
@@ -317,20 +362,25 @@ WinRect TCustomLabel3D::TextRect() const {
     const QFontMetrics metrics = fontMetrics();
     // The height of one line as the text is laid out when drawn (fractional metrics round up).
     const int lineHeight = metrics.boundingRect(QRect(), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("C")).height();
-    const int blockHeight =
-        TextBlockHeight(FCaption, lineHeight, Saturated(0LL + inner.Right - inner.Left + 1),
-                        [&metrics](QStringView piece) { return metrics.horizontalAdvance(piece.toString()); });
+    const int avail = Saturated(0LL + inner.Right - inner.Left + 1);
+    // A block that reaches the label's bottom from inner's top is placed there whatever its
+    // height, so the lines past it need no counting, and the text past the lines that can show
+    // needs no measuring: each line holds at most a character per pixel of the visible width.
+    const int enough = std::max(0, height() - inner.Top);
+    const QSize screen = platform::LargestScreenSize();
+    const long long lines = std::min(enough, screen.height()) / std::max(lineHeight, 1) + 2;
+    const long long perLine = std::clamp(avail, 0, screen.width()) + 1LL;
+    const QStringView measured =
+        QStringView(FCaption).left(static_cast<qsizetype>(std::min<long long>(FCaption.size(), lines * perLine)));
+    const int blockHeight = TextBlockHeight(
+        measured, lineHeight, avail,
+        [&metrics](QStringView piece) { return metrics.horizontalAdvance(piece.toString()); }, enough);
     return PlaceTextBlock(inner, blockHeight, FVerticalAlignment);
 }
 
-void TCustomLabel3D::DrawLabelText(QPainter* canvas, WinRect& rect, unsigned flags) const {
-    QString text = FCaption.left(MaxDrawnChars);
-    if ((flags & dtCalcRect) && (text.isEmpty() || (FShowAccelChar && text == QLatin1String("&"))))
-        text = QStringLiteral(" "); // an empty label still measures one line
+int TCustomLabel3D::QtTextFlags(unsigned flags) const {
     if (!FShowAccelChar)
         flags |= dtNoPrefix;
-    text = NormaliseLineBreaks(text);
-
     int qtFlags = Qt::AlignTop;
     if (flags & dtCenter)
         qtFlags |= Qt::AlignHCenter;
@@ -344,25 +394,37 @@ void TCustomLabel3D::DrawLabelText(QPainter* canvas, WinRect& rect, unsigned fla
         qtFlags |= Qt::TextExpandTabs;
     if (!(flags & dtNoPrefix))
         qtFlags |= Qt::TextShowMnemonic;
+    return qtFlags;
+}
 
-    if (flags & dtCalcRect) {
-        // Unbroken lines keep their trailing spaces, so a lone space measures a space wide.
-        if (!(flags & dtWordBreak))
-            qtFlags |= Qt::TextIncludeTrailingSpaces;
-        const QRect extent = fontMetrics().boundingRect(ToQRect(rect), qtFlags, text);
-        if (!(flags & dtWordBreak))
-            rect.Right = rect.Left + extent.width();
-        rect.Bottom = rect.Top + extent.height();
-        return;
-    }
+QString TCustomLabel3D::ShownText() const {
+    return NormaliseLineBreaks(FCaption.left(MaxDrawnChars));
+}
 
+void TCustomLabel3D::MeasureLabelText(WinRect& rect, unsigned flags) const {
+    QString text = ShownText();
+    if (text.isEmpty() || (FShowAccelChar && text == QLatin1String("&")))
+        text = QStringLiteral(" "); // an empty label still measures one line
+    int qtFlags = QtTextFlags(flags);
+    // Unbroken lines keep their trailing spaces, so a lone space measures a space wide.
+    if (!(flags & dtWordBreak))
+        qtFlags |= Qt::TextIncludeTrailingSpaces;
+    const QRect extent = fontMetrics().boundingRect(ToQRect(rect), qtFlags, text);
+    if (!(flags & dtWordBreak))
+        rect.Right = rect.Left + extent.width();
+    rect.Bottom = rect.Top + extent.height();
+}
+
+void TCustomLabel3D::DrawLabelText(QPainter& canvas, const WinRect& rect, unsigned flags) const {
     if (IsEmpty(rect))
         return; // everything would be clipped away
-    canvas->setFont(font());
-    canvas->setBrush(Qt::NoBrush);
+    const QString text = ShownText();
+    const int qtFlags = QtTextFlags(flags);
+    canvas.setFont(font());
+    canvas.setBrush(Qt::NoBrush);
     const auto drawCopy = [&](int dx, int dy, engine::TColor color) {
-        canvas->setPen(platform::ResolveColor(color));
-        canvas->drawText(ToQRect(rect).translated(dx, dy), qtFlags, text);
+        canvas.setPen(platform::ResolveColor(color));
+        canvas.drawText(ToQRect(rect).translated(dx, dy), qtFlags, text);
     };
     const bool enabled = isEnabled();
     const engine::TColor heavyShadow = enabled ? engine::clBtnShadow : engine::clBtnText;
@@ -379,7 +441,7 @@ void TCustomLabel3D::AutoFit() {
     if (!FAutoSize)
         return;
     WinRect rect{0, 0, width(), height()};
-    DrawLabelText(nullptr, rect, dtExpandTabs | dtCalcRect | (FWordWrap ? dtWordBreak : 0u));
+    MeasureLabelText(rect, dtExpandTabs | (FWordWrap ? dtWordBreak : 0u));
     int newLeft = x();
     if (FAlignment == TAlignment::taRightJustify)
         newLeft = x() + width() - rect.Right; // the right edge stays
@@ -415,7 +477,7 @@ void TCustomLabel3D::paintEvent(QPaintEvent*) {
     else if (FAlignment == TAlignment::taRightJustify)
         horizontal = dtRight;
     // Drawing always breaks between words, whatever WordWrap says.
-    DrawLabelText(&canvas, textRect, dtExpandTabs | dtWordBreak | horizontal);
+    DrawLabelText(canvas, textRect, dtExpandTabs | dtWordBreak | horizontal);
 }
 
 void TCustomLabel3D::changeEvent(QEvent* event) {

@@ -6,7 +6,9 @@
 #include <QStringView>
 #include <QWidget>
 #include <functional>
+#include <limits>
 
+#include "clock/control_styles.h"
 #include "engine/color.h"
 #include "platform/bevel.h"
 
@@ -16,12 +18,6 @@ class QShortcut;
 
 namespace velmora {
 
-enum class TPanelBevel { bvNone, bvLowered, bvRaised };
-enum class TLabelBorderStyle { bsNone, bsSingle };
-enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
-enum class TFont3D { f3dsNone, f3dsLightRaised, f3dsHeavyRaised, f3dsLightInset, f3dsHeavyInset };
-enum class TVerticalAlignment { taTopJustify, taCenterJustify, taBottomJustify };
-
 // The caption without leading and trailing space characters (code 32 only; tabs and line breaks
 // stay).
 QString TrimSpaces(const QString& text);
@@ -29,8 +25,10 @@ QString TrimSpaces(const QString& text);
 // Height of the text block that vertical placement assumes for caption in a rectangle avail pixels
 // wide: one lineHeight, plus one for every break the greedy word split below needs. width gives the
 // pixel width of a piece of text. A single word too wide for the rectangle counts as one line; a
-// too-wide word followed by further words takes a line of its own.
-int TextBlockHeight(const QString& caption, int lineHeight, int avail, const std::function<int(QStringView)>& width);
+// too-wide word followed by further words takes a line of its own. Counting stops once the height
+// reaches enough: a taller block is placed no differently.
+int TextBlockHeight(QStringView caption, int lineHeight, int avail, const std::function<int(QStringView)>& width,
+                    int enough = std::numeric_limits<int>::max());
 
 // The rectangle the caption is drawn into: inner moved so that a block of blockHeight pixels sits
 // at the requested vertical position, never starting above inner's top. Text is drawn top-down from
@@ -121,6 +119,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Key presses in the label's window, for the accelerator rule.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Text-drawing options, after the classic DrawText flags.
@@ -131,15 +131,21 @@ private:
         dtWordBreak = 0x10,
         dtExpandTabs = 0x40,
         dtNoPrefix = 0x800,
-        dtCalcRect = 0x400,
     };
 
     void Invalidate() { update(); }
-    void DrawLabelText(QPainter* canvas, platform::WinRect& rect, unsigned flags) const;
+    // The caption as drawn and measured: its first MaxDrawnChars characters, every line break a
+    // line feed.
+    QString ShownText() const;
+    int QtTextFlags(unsigned flags) const;
+    // Sets rect's bottom (and, without dtWordBreak, its right) to the extent of the shown text.
+    void MeasureLabelText(platform::WinRect& rect, unsigned flags) const;
+    void DrawLabelText(QPainter& canvas, const platform::WinRect& rect, unsigned flags) const;
     void AutoFit();
     platform::WinRect InnerRect() const;
     void DispatchMouse(const TMouseEvent& handler, QMouseEvent* event);
     QChar AccelChar() const;
+    bool CanTakeAccelChar(QChar c) const;
     void UpdateAccelShortcut();
 
     QStringList FAbout;

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "clock/label3d.h" // TPanelBevel
+#include "clock/control_styles.h"
 #include "engine/color.h"
 
 class QMouseEvent;

@@ -6,6 +6,7 @@
 
 #include "platform/colors.h"
 #include "platform/errors.h"
+#include "platform/paint_helpers.h"
 
 namespace velmora {
 
@@ -16,7 +17,7 @@ using engine::clWindowFrame;
 using platform::WinRect;
 
 void PaintButtonFace(QPainter& canvas, WinRect rect, bool down) {
-    canvas.fillRect(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), platform::ResolveColor(clBtnFace));
+    canvas.fillRect(platform::ToQRect(rect), platform::ResolveColor(clBtnFace));
     if (down) {
         platform::PaintBevelFrame(canvas, rect, clBtnShadow, clBtnHighlight, 1);
         platform::PaintBevelFrame(canvas, rect, clWindowFrame, clBtnFace, 1);

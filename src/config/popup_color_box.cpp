@@ -13,10 +13,12 @@
 #include "platform/colors.h"
 #include "platform/errors.h"
 #include "platform/metrics.h"
+#include "platform/paint_helpers.h"
 
 namespace velmora {
 
 using engine::TColor;
+using platform::FillSpan;
 using platform::ResolveColor;
 using platform::WinRect;
 
@@ -36,14 +38,6 @@ constexpr int SeparatorFirstColumn = 4;
 constexpr int SeparatorLastColumn = 73;
 
 constexpr int PaletteCellCount = static_cast<int>(PaletteColors.size());
-
-// Pixels from (x0, y0) to (x1, y1), both ends included.
-void FillSpan(QPainter& canvas, int x0, int y0, int x1, int y1, const QColor& color) {
-    if (x1 < x0 || y1 < y0) {
-        return;
-    }
-    canvas.fillRect(QRect(x0, y0, x1 - x0 + 1, y1 - y0 + 1), color);
-}
 
 // A one-pixel frame along the inside edge of (left, top, right, bottom), right and bottom outside.
 void FrameRect(QPainter& canvas, int left, int top, int right, int bottom, const QColor& color) {
@@ -176,7 +170,7 @@ void TPopUpColorBox::PaintCell(QPainter& canvas, int cell, TColor color) const {
              ResolveColor(engine::clBtnFace)); // erases any marking
     platform::PaintBevelFrame(canvas, frame, engine::clBtnShadow, engine::clBtnHighlight, 1);
     platform::PaintBevelFrame(canvas, frame, engine::clWindowFrame, engine::clBtnFace, 1);
-    canvas.fillRect(QRect(frame.Left, frame.Top, frame.Width(), frame.Height()), ResolveColor(color));
+    canvas.fillRect(platform::ToQRect(frame), ResolveColor(color));
 }
 
 void TPopUpColorBox::PaintMarking(QPainter& canvas, int cell) const {

@@ -5,9 +5,11 @@
 
 #include "config/popup_color_box.h"
 #include "platform/colors.h"
+#include "platform/paint_helpers.h"
 
 namespace velmora {
 
+using platform::FillSpan;
 using platform::ResolveColor;
 using platform::WinRect;
 
@@ -24,14 +26,6 @@ constexpr int SwatchRightGap = 15;
 constexpr int SwatchBottomGap = 7;
 constexpr int SeparatorShadowGap = 3; // etched line at R.Right + 3 and R.Right + 4
 constexpr int SeparatorLightGap = 4;
-
-// Pixels from (x0, y0) to (x1, y1), both ends included.
-void FillSpan(QPainter& canvas, int x0, int y0, int x1, int y1, const QColor& color) {
-    if (x1 < x0 || y1 < y0) {
-        return;
-    }
-    canvas.fillRect(QRect(x0, y0, x1 - x0 + 1, y1 - y0 + 1), color);
-}
 
 // A black triangle pointing down, widest row on top.
 void PaintDropArrow(QPainter& canvas, const WinRect& rect) {

@@ -5,10 +5,10 @@
 
 namespace velmora::engine {
 
-ClockTexts ClockTextsAt(ClockSettings& settings, const ClockReading& reading) {
+ClockTexts ClockTextsAt(ClockSettings& settings, const ClockReading& reading, std::size_t maxInfoBytes) {
     const ZoneDateTime t = ZoneNow(settings, reading);
     ClockTexts texts;
-    texts.InfoLine = ExpandCaption(settings.CaptionString2, t, settings.DateString);
+    texts.InfoLine = ExpandCaption(settings.CaptionString2, t, settings.DateString, maxInfoBytes);
     texts.TimeText = FormatTimeText(t, settings.Hour24, settings.ShowSeconds);
     return texts;
 }

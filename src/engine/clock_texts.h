@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <limits>
 #include <string>
 
 #include "engine/zone_time.h"
@@ -17,7 +19,9 @@ struct ClockTexts {
 // The time text and the information line of a clock for a reading: the zone's date and time,
 // formatted by the clock's 12/24-hour and seconds settings, and its caption template expanded.
 // Like the information line itself, this stores the date text into settings.DateString when the
-// template contains "$DATE".
-ClockTexts ClockTextsAt(ClockSettings& settings, const ClockReading& reading);
+// template contains "$DATE". The information line is cut to maxInfoBytes as ExpandCaption cuts it,
+// so that the work stays bounded whatever the template holds.
+ClockTexts ClockTextsAt(ClockSettings& settings, const ClockReading& reading,
+                        std::size_t maxInfoBytes = std::numeric_limits<std::size_t>::max());
 
 } // namespace velmora::engine

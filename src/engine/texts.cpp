@@ -1,5 +1,6 @@
 #include "texts.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "civil_days.h"
@@ -93,15 +94,38 @@ void ReplaceAll(std::string& text, std::string_view macro, std::string_view repl
 
 } // namespace
 
+std::string_view Utf8Prefix(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes)
+        return text;
+    std::size_t end = maxBytes;
+    // Step back over continuation bytes (10xxxxxx) to the start of the sequence that the cut
+    // splits; a sequence has at most three of them.
+    for (int k = 0; k < 3 && end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0u) == 0x80u; ++k)
+        --end;
+    return text.substr(0, end);
+}
+
 std::string ExpandCaption(std::string_view captionString2, const ZoneDateTime& t, std::string& dateString) {
+    return ExpandCaption(captionString2, t, dateString, std::string_view::npos);
+}
+
+std::string ExpandCaption(std::string_view captionString2, const ZoneDateTime& t, std::string& dateString,
+                          std::size_t maxBytes) {
+    // A macro of at most 13 bytes gives at least one byte per five it reads ("$YEAR" of year 5),
+    // and other bytes are copied one for one: the first 5 * (maxBytes + 1) + 13 bytes of the
+    // template give every byte of the line up to the cut and the one after it.
+    constexpr std::size_t MacroRatio = 5;
+    constexpr std::size_t Spare = 32;
+    if (maxBytes < (std::string_view::npos - Spare) / MacroRatio)
+        captionString2 = captionString2.substr(0, MacroRatio * maxBytes + Spare);
     std::size_t dollar = captionString2.find('$');
     if (dollar == std::string_view::npos)
-        return std::string(captionString2);
+        return std::string(Utf8Prefix(captionString2, maxBytes));
 
     std::string line;
-    line.reserve(captionString2.size() + 32);
+    line.reserve(std::min(captionString2.size(), maxBytes) + 32);
     std::size_t copied = 0; // captionString2[0, copied) is done
-    while (dollar != std::string_view::npos) {
+    while (dollar != std::string_view::npos && line.size() <= maxBytes) {
         line.append(captionString2.substr(copied, dollar - copied));
         const MacroName* macro = MatchMacro(captionString2.substr(dollar + 1));
         if (macro == nullptr) {
@@ -141,7 +165,9 @@ std::string ExpandCaption(std::string_view captionString2, const ZoneDateTime& t
         }
         dollar = captionString2.find('$', copied);
     }
-    line.append(captionString2.substr(copied));
+    if (line.size() <= maxBytes)
+        line.append(captionString2.substr(copied));
+    line.resize(Utf8Prefix(line, maxBytes).size());
     return line;
 }
 

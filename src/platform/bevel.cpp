@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <limits>
+
+#include <QPalette>
+#include <qdrawutil.h>
 
 #include "platform/colors.h"
 
@@ -27,7 +29,8 @@ void Stroke(QPainter& canvas, const QColor& color, long long x0, long long y0, l
         right = std::min(right, Far);
         bottomEdge = std::min(bottomEdge, Far);
         if (left <= right && topEdge <= bottomEdge)
-            canvas.fillRect(QRect(int(left), int(topEdge), int(right - left + 1), int(bottomEdge - topEdge + 1)), color);
+            canvas.fillRect(QRect(int(left), int(topEdge), int(right - left + 1), int(bottomEdge - topEdge + 1)),
+                            color);
     };
     if (x0 == x1) {
         const long long last = y1 > y0 ? y1 - 1 : y1 + 1; // end point excluded
@@ -38,9 +41,11 @@ void Stroke(QPainter& canvas, const QColor& color, long long x0, long long y0, l
     }
 }
 
-int ClampToInt(long long value) {
-    return static_cast<int>(
-        std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+void Shrink(WinRect& rect, int width) {
+    rect.Left = Saturated(static_cast<long long>(rect.Left) + width);
+    rect.Top = Saturated(static_cast<long long>(rect.Top) + width);
+    rect.Right = Saturated(static_cast<long long>(rect.Right) - width);
+    rect.Bottom = Saturated(static_cast<long long>(rect.Bottom) - width);
 }
 
 } // namespace
@@ -54,6 +59,23 @@ void PaintBevelFrame(QPainter& canvas, WinRect& rect, engine::TColor topColor, e
 
     canvas.save();
     canvas.setRenderHint(QPainter::Antialiasing, false);
+    const long long w = static_cast<long long>(rect.Right) - rect.Left;
+    const long long h = static_cast<long long>(rect.Bottom) - rect.Top;
+    const bool nearby =
+        std::max({std::llabs(rect.Left), std::llabs(rect.Top), std::llabs(rect.Right), std::llabs(rect.Bottom)}) <= Far;
+    if (nearby && 2LL * width <= std::min(w, h)) {
+        // The rings fit inside one another: Qt's shaded panel draws exactly these pixels (light
+        // lines to one short of the far corners, dark ones from them).
+        QPalette colors;
+        colors.setColor(QPalette::Light, top);
+        colors.setColor(QPalette::Dark, bottom);
+        qDrawShadePanel(&canvas, rect.Left, rect.Top, static_cast<int>(w), static_cast<int>(h), colors, false, width);
+        canvas.restore();
+        Shrink(rect, width);
+        return;
+    }
+    // Rectangles too small for the rings, turned inside out or far away: the rings one by one,
+    // saturating, as the rule describes them.
     const long long r = static_cast<long long>(rect.Right) - 1;
     const long long b = static_cast<long long>(rect.Bottom) - 1;
     // Rings past the larger side lie wholly outside the rectangle (they would only paint around
@@ -75,11 +97,7 @@ void PaintBevelFrame(QPainter& canvas, WinRect& rect, engine::TColor topColor, e
         Stroke(canvas, bottom, R, B, L - 1, B);
     }
     canvas.restore();
-
-    rect.Left = ClampToInt(static_cast<long long>(rect.Left) + width);
-    rect.Top = ClampToInt(static_cast<long long>(rect.Top) + width);
-    rect.Right = ClampToInt(static_cast<long long>(rect.Right) - width);
-    rect.Bottom = ClampToInt(static_cast<long long>(rect.Bottom) - width);
+    Shrink(rect, width);
 }
 
 } // namespace velmora::platform

@@ -62,11 +62,15 @@ ClockSource* SetClockSource(ClockSource* source) {
     return Current.exchange(source != nullptr ? source : &SystemClock);
 }
 
-void WaitForClockStep() {
+bool WaitForClockStep(std::chrono::milliseconds limit) {
     ClockSource& clock = CurrentClock();
     const std::int64_t start = clock.TimeOfDayMs();
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     while (clock.TimeOfDayMs() == start) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
     }
+    return true;
 }
 
 } // namespace velmora::platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 
@@ -29,7 +30,9 @@ ClockSource& CurrentClock();
 // Installs another source (nullptr restores the system clock); returns the previous one.
 ClockSource* SetClockSource(ClockSource* source);
 
-// Waits until the time-of-day reading changes (at most one step of the system clock).
-void WaitForClockStep();
+// Waits until the time-of-day reading changes (at most one step of the system clock); returns
+// true then. A source that does not step within limit of real time ends the wait with false, so
+// that it cannot hang the caller.
+bool WaitForClockStep(std::chrono::milliseconds limit = std::chrono::seconds(1));
 
 } // namespace velmora::platform

@@ -1,6 +1,7 @@
 #include "platform/colors.h"
 
 #include <array>
+#include <cstdlib>
 #include <optional>
 
 #include <QCoreApplication>
@@ -53,6 +54,22 @@ const std::array<SchemeColor, 25> SchemeTable = {{
     /* 24 clInfoBk               */ {QPalette::ToolTipBase, Active, qRgb(255, 255, 225)},
 }};
 
+constexpr int ActiveCaptionIndex = 2;
+constexpr int InactiveCaptionIndex = 3;
+constexpr int DarkShadowIndex = 21;
+
+// Two colours that the eye tells apart at a glance: their channels differ by 80 or more together
+// (Fusion's mid-grey shadow and the classic inactive grey differ by 30).
+bool ClearlyDistinct(const QColor& a, const QColor& b) {
+    constexpr int MinDifference = 80;
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) >=
+           MinDifference;
+}
+
+QColor ClassicColor(int index) {
+    return QColor::fromRgb(SchemeTable[static_cast<std::size_t>(index)].Classic);
+}
+
 QColor ResolveSchemeColor(int index) {
     if (index < 0 || index >= static_cast<int>(SchemeTable.size())) {
         return QColor(Qt::black);
@@ -62,9 +79,16 @@ QColor ResolveSchemeColor(int index) {
     if (entry.Role && qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
         QColor color = QGuiApplication::palette().color(entry.Group, *entry.Role);
         color.setAlpha(255);
+        // The dark shadow is the time tab behind the activity strip, which shows the caption
+        // colours: a palette shadow that cannot be told from them (Fusion's is mid grey) is no
+        // role of its own, and the classic dark tab stands in.
+        if (index == DarkShadowIndex && !(ClearlyDistinct(color, ClassicColor(ActiveCaptionIndex)) &&
+                                          ClearlyDistinct(color, ClassicColor(InactiveCaptionIndex)))) {
+            return ClassicColor(index);
+        }
         return color;
     }
-    return QColor::fromRgb(entry.Classic);
+    return ClassicColor(index);
 }
 
 } // namespace

@@ -74,6 +74,17 @@ QSize ScreenSize() {
     return size.isEmpty() ? DefaultScreenSize : size;
 }
 
+QSize LargestScreenSize() {
+    QSize largest = ScreenSize();
+    if (!HasGuiApplication()) {
+        return largest;
+    }
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        largest = largest.expandedTo(screen->geometry().size());
+    }
+    return largest;
+}
+
 QPoint CentredOnScreen(QSize size) {
     const QSize screen = ScreenSize();
     return {(screen.width() - size.width()) / 2, (screen.height() - size.height()) / 2};

@@ -15,6 +15,10 @@ int CaptionHeight();
 // Size of the primary screen in pixels.
 QSize ScreenSize();
 
+// The widest and the tallest of all screens, each taken separately: no text can show more than
+// this. The primary screen's size where there is no screen list to ask.
+QSize LargestScreenSize();
+
 // Top-left corner that centres a window of the given size on the screen: (screen - size) div 2,
 // the division truncating toward zero (also for a window larger than the screen).
 QPoint CentredOnScreen(QSize size);

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "clock/clock_form.h"
-#include "clock/clock_set_owner.h"
+#include "clock/clock_owner.h"
 #include "config/config_form.h"
 #include "engine/zone_time.h"
 #include "platform/clock_reading.h"
@@ -34,8 +34,16 @@ public:
 
     ~FakeOwner() override { DestroyClocks(); }
 
-    QList<TClockForm*>& ClockList() override { return List; }
-    std::int32_t& ClockCount() override { return Count; }
+    const QList<TClockForm*>& ClockList() const override { return List; }
+    std::int32_t ClockCount() const override { return Count; }
+    void RegisterClock(TClockForm& clock) override {
+        List.append(&clock);
+        ++Count;
+    }
+    void UnregisterClock(TClockForm& clock) override {
+        List.removeOne(&clock);
+        --Count;
+    }
     TConfigForm& ConfigForm() override { return Dialog; }
     void ShowAbout() override { ++AboutShown; }
     void CloseOwner() override {
@@ -104,6 +112,16 @@ public:
     Seams(const Seams&) = delete;
     Seams& operator=(const Seams&) = delete;
 };
+
+// Delivers every event queued so far, repaint requests included, and the events that they queue
+// in turn: whatever a change asked for has happened afterwards. Tests prove that nothing happened
+// with it instead of waiting.
+inline void FlushEvents() {
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
 
 // Runs action on the Configure dialog once it is up (inside its modal loop).
 inline void WhenDialogShown(TConfigForm& dialog, std::function<void(TConfigForm&)> action) {

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 #include <memory>
 #include <stdexcept>
 
@@ -249,6 +250,42 @@ private slots:
         QCOMPARE(Pixel(image, w - 3, c + 2), Rgb(engine::clBtnFace)); // information area
     }
 
+    // The default colours under the desktop's own palette: the active and the inactive strip stand
+    // apart from each other and from the tab; a user's colours are drawn exactly as chosen.
+    void stripColoursStandApart() {
+        const auto apart = [](QRgb a, QRgb b) {
+            return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) >= 80;
+        };
+        TClockForm* clock = MakeClock(London, "$CITY");
+        QCOMPARE(clock->Settings().TimeColor, engine::cl3DDkShadow);
+        const int c = clock->CaptionHeight();
+        const int x = clock->TabWidth();
+        clock->FormActivate(clock);
+        const QImage active = clock->grab().toImage();
+        clock->FormDeactivate(clock);
+        const QImage inactive = clock->grab().toImage();
+        const QRgb activeStrip = Pixel(active, 5, c / 2);
+        const QRgb inactiveStrip = Pixel(inactive, 5, c / 2);
+        const QRgb tab = Pixel(active, x - 4, 2);
+        QCOMPARE(Pixel(inactive, x - 4, 2), tab);
+        QVERIFY2(apart(activeStrip, inactiveStrip),
+                 qPrintable(QColor(activeStrip).name() + QColor(inactiveStrip).name()));
+        QVERIFY2(apart(activeStrip, tab), qPrintable(QColor(activeStrip).name() + QColor(tab).name()));
+        QVERIFY2(apart(inactiveStrip, tab), qPrintable(QColor(inactiveStrip).name() + QColor(tab).name()));
+
+        const engine::TColor back = engine::RgbColor(118, 118, 118);
+        const engine::TColor fore = engine::RgbColor(250, 251, 0);
+        clock->SetTimeColor(back);
+        clock->SetTimeFontColor(fore);
+        const QImage own = clock->grab().toImage();
+        QCOMPARE(Pixel(own, x - 4, 2), qRgb(118, 118, 118) & 0xFFFFFFu);
+        bool foreDrawn = false;
+        for (int y = 0; y < c - 1 && !foreDrawn; ++y)
+            for (int column = 12; column < x - 2 && !foreDrawn; ++column)
+                foreDrawn = Pixel(own, column, y) == (qRgb(250, 251, 0) & 0xFFFFFFu);
+        QVERIFY(foreDrawn);
+    }
+
     // --- The tick -------------------------------------------------------------------------------
 
     void tickUpdatesBothLabels() {
@@ -281,21 +318,50 @@ private slots:
         QCOMPARE(clock->TabWidth(), tab);
     }
 
+    // A template of megabytes: only the start of its line that the widest screen can show is
+    // expanded, measured, handed to the label and painted; the stored template stays whole.
+    void hugeTemplateShowsWhatTheScreenCanShow() {
+        TClockForm* clock = MakeClock(London, "$CITY");
+        std::string huge = "$WEEKDAY ";
+        huge.append(4 * 1024 * 1024, 'w');
+        huge.append(" $DATE");
+        clock->Settings().CaptionString2 = huge;
+        clock->Settings().DateString = "an old date";
+        clock->ThreadedTimerTimer(clock->ThreadedTimer);
+
+        const int screen = platform::LargestScreenSize().width();
+        const QFontMetrics regular(platform::FormFont());
+        const QString shown = clock->InfoLabel->Caption();
+        QVERIFY(shown.startsWith(QStringLiteral("Sunday www")));
+        QVERIFY(regular.horizontalAdvance(shown) <= screen);
+        QVERIFY(regular.horizontalAdvance(shown + QLatin1Char('w')) > screen); // as much as fits
+        QCOMPARE(clock->width(), regular.horizontalAdvance(shown) + 33);
+        QCOMPARE(clock->Settings().CaptionString2, huge);
+        QCOMPARE(clock->Settings().DateString, std::string("an old date")); // its "$DATE" never shows
+
+        clock->ThreadedTimerTimer(clock->ThreadedTimer);
+        QCOMPARE(clock->InfoLabel->Caption(), shown);
+        const QImage image = clock->grab().toImage();
+        QCOMPARE(image.width(), clock->width());
+    }
+
     void unchangedTickDoesNotRepaint() {
         TClockForm* clock = MakeClock(London, "$DATE, ($GMT) $CITY", false, true);
         clock->show();
         QVERIFY(QTest::qWaitForWindowExposed(clock));
-        QTest::qWait(50);
+        test::FlushEvents();
 
         RepaintCounter counter(clock);
         clock->ThreadedTimerTimer(clock->ThreadedTimer);
-        QTest::qWait(50);
+        test::FlushEvents();
         QCOMPARE(counter.Paints, 0);
         QCOMPARE(counter.Relayouts, 0);
 
-        // The counter does see a change: the next second repaints the time.
+        // The counter does see a change after the same flush: the next second repaints the time.
         FSeams->Clock.Reading.Second += 1;
         clock->ThreadedTimerTimer(clock->ThreadedTimer);
+        test::FlushEvents();
+        QVERIFY(counter.Paints > 0);
         QTRY_VERIFY(counter.Paints > 0);
         QCOMPARE(counter.Relayouts, 0);
     }
@@ -566,6 +632,46 @@ private slots:
         QTRY_VERIFY(clock->PopupMenu->isVisible());
         QCOMPARE(clock->PopupMenu->pos(), target->mapToGlobal(local));
         clock->PopupMenu->close();
+    }
+
+    // The menu opens when the right button comes up, at the pointer; the release that opens it runs
+    // nothing, also after a drag. The keyboard's menu key opens it at once.
+    void menuOpensOnTheRightButtonsRelease_data() {
+        QTest::addColumn<QPoint>("travel");
+        QTest::addRow("click") << QPoint(0, 0);
+        QTest::addRow("drag down over where the items lie") << QPoint(20, 60);
+        QTest::addRow("drag up") << QPoint(5, -8);
+    }
+
+    void menuOpensOnTheRightButtonsRelease() {
+        QFETCH(QPoint, travel);
+        TClockForm* clock = MakeClock(London, "$CITY");
+        clock->move(200, 150);
+        clock->show();
+        QVERIFY(QTest::qWaitForWindowExposed(clock));
+        int triggered = 0;
+        for (QAction* item : clock->PopupMenu->actions())
+            connect(item, &QAction::triggered, clock, [&triggered] { ++triggered; });
+
+        QWindow* window = clock->windowHandle();
+        const QPoint press = clock->TimeLabel->mapTo(clock, QPoint(10, 6));
+        QTest::mousePress(window, Qt::RightButton, {}, press);
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(!clock->PopupMenu->isVisible());
+        QTest::mouseMove(window, press + travel);
+        QTest::mouseRelease(window, Qt::RightButton, {}, press + travel);
+        QTRY_VERIFY(clock->PopupMenu->isVisible());
+        QCOMPARE(clock->PopupMenu->pos(), clock->mapToGlobal(press + travel));
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(triggered, 0);
+        QCOMPARE(FOwner->OwnerClosed, 0);
+        clock->PopupMenu->close();
+
+        QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(3, 3), clock->mapToGlobal(QPoint(3, 3)));
+        QCoreApplication::sendEvent(clock, &key);
+        QVERIFY(clock->PopupMenu->isVisible());
+        clock->PopupMenu->close();
+        QCOMPARE(triggered, 0);
     }
 
     void shortcuts_data() {

@@ -1,17 +1,20 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPixmap>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <functional>
 #include <limits>
 #include <memory>
 
 #include "clock/label3d.h"
+#include "clock_test_support.h"
 #include "engine/color.h"
 #include "platform/colors.h"
 
@@ -118,6 +121,20 @@ protected:
     }
 };
 
+// A form that records the keys, other than modifiers, that reach its own handler.
+class KeyRecorder : public QWidget {
+public:
+    QList<int> Keys;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const int key = event->key();
+        if (key != Qt::Key_Alt && key != Qt::Key_Shift && key != Qt::Key_Control && key != Qt::Key_Meta)
+            Keys << key;
+        event->accept();
+    }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(FrameSetup)
@@ -142,6 +159,8 @@ private slots:
 
     void textBlockHeight_data();
     void textBlockHeight();
+    void textBlockHeightStopsOnceEnough();
+    void hugeCaptionIsPlacedAndDrawnAsItsVisibleStart();
     void placeTextBlock_data();
     void placeTextBlock();
     void centredLineStartsAtComputedRow();
@@ -161,6 +180,7 @@ private slots:
     void accelChar_data();
     void accelChar();
     void altLetterFocusesFocusControl();
+    void accelCharThatNoLabelTakesGoesOn();
     void destroyingFocusControlClearsLink();
 
     void font3DImages_data();
@@ -358,6 +378,42 @@ void tst_Label3D::textBlockHeight() {
     QCOMPARE(TextBlockHeight(caption, 13, avail, width), expected);
 }
 
+void tst_Label3D::textBlockHeightStopsOnceEnough() {
+    QString caption;
+    for (int i = 0; i < 100000; ++i)
+        caption += QStringLiteral("ab ");
+    qsizetype measured = 0;
+    const auto width = [&measured](QStringView text) {
+        measured += text.size();
+        return static_cast<int>(text.size()) * 10;
+    };
+    // "ab ab" fits 50 pixels: a line each for the first three breaks, then the count is enough.
+    QCOMPARE(TextBlockHeight(caption, 13, 50, width, 40), 52);
+    QVERIFY2(measured < caption.size() + 1000, qPrintable(QString::number(measured)));
+}
+
+// A caption of megabytes is placed and drawn as the start of it that the label can show.
+void tst_Label3D::hugeCaptionIsPlacedAndDrawnAsItsVisibleStart() {
+    QString huge;
+    huge.reserve(3 * 2'000'000);
+    for (int i = 0; i < 2'000'000; ++i)
+        huge += QStringLiteral("ab ");
+    for (const TVerticalAlignment alignment :
+         {TVerticalAlignment::taCenterJustify, TVerticalAlignment::taBottomJustify}) {
+        Scene scene;
+        TLabel3D& label = *scene.label;
+        label.resize(120, 40);
+        label.SetVerticalAlignment(alignment);
+        label.SetCaption(huge.left(3000));
+        const WinRect start = label.TextRect();
+        const QImage startImage = Render(label);
+        label.SetCaption(huge);
+        QCOMPARE(label.TextRect().Top, start.Top);
+        QCOMPARE(Render(label), startImage);
+        QCOMPARE(label.Caption().size(), huge.size()); // kept whole
+    }
+}
+
 void tst_Label3D::placeTextBlock_data() {
     QTest::addColumn<WinRect>("inner");
     QTest::addColumn<int>("blockHeight");
@@ -552,7 +608,7 @@ void tst_Label3D::wordWrapWithoutAutoSizeNeitherResizesNorRepaints() {
     PaintCounter counter;
     label.installEventFilter(&counter);
     label.SetWordWrap(true);
-    QTest::qWait(50);
+    test::FlushEvents();
     QCOMPARE(label.size(), QSize(40, 40));
     QCOMPARE(counter.Count, 0);
 
@@ -650,10 +706,11 @@ void tst_Label3D::settersRepaintOnlyOnChange() {
     PaintCounter counter;
     label.installEventFilter(&counter);
     action(label);
+    test::FlushEvents();
     if (repaints) {
+        QVERIFY(counter.Count > 0); // the flush that proves the other rows delivers a repaint
         QTRY_VERIFY(counter.Count > 0);
     } else {
-        QTest::qWait(50);
         QCOMPARE(counter.Count, 0);
         QCOMPARE(label.geometry(), geometry);
     }
@@ -733,6 +790,55 @@ void tst_Label3D::altLetterFocusesFocusControl() {
     QCOMPARE(QApplication::focusWidget(), other);
     QTest::keyClick(&scene.parent, Qt::Key_P, Qt::AltModifier);
     QTRY_COMPARE(QApplication::focusWidget(), target);
+}
+
+// A small form with two labels of the same accelerator: the one that cannot act lets the key go on
+// to the other, and a key that no label takes reaches the focused control or the form's handler.
+void tst_Label3D::accelCharThatNoLabelTakesGoesOn() {
+    KeyRecorder form;
+    form.resize(240, 160);
+    auto* edit = new QLineEdit(&form);
+    auto* open = new QLineEdit(&form);
+    open->move(0, 30);
+    auto* blocked = new QLineEdit(&form);
+    blocked->move(0, 60);
+    blocked->setEnabled(false);
+    auto* button = new QPushButton(QStringLiteral("Go"), &form);
+    button->move(0, 90);
+    // The label that can act is set up first, so that the one that cannot is asked first.
+    auto* number = new TLabel3D(&form);
+    number->SetCaption(QStringLiteral("&Number"));
+    number->SetFocusControl(open);
+    auto* name = new TLabel3D(&form);
+    name->SetCaption(QStringLiteral("&Name"));
+    name->SetFocusControl(blocked);
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    edit->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), edit);
+
+    QTest::keyClick(edit, Qt::Key_N, Qt::AltModifier);
+    QTRY_COMPARE(QApplication::focusWidget(), open);
+    QVERIFY(edit->text().isEmpty());
+    QVERIFY(form.Keys.isEmpty());
+
+    // Neither label can act now: the focused button leaves the key, and the form's handler sees it.
+    open->setEnabled(false);
+    button->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), button);
+    QTest::keyClick(button, Qt::Key_N, Qt::AltModifier);
+    QCOMPARE(form.Keys, QList<int>{Qt::Key_N});
+    QCOMPARE(QApplication::focusWidget(), button);
+
+    // A plain letter that the focused control leaves is a typed character as well; a line edit
+    // takes its letters itself.
+    open->setEnabled(true);
+    QTest::keyClick(button, Qt::Key_N);
+    QTRY_COMPARE(QApplication::focusWidget(), open);
+    QTest::keyClick(open, Qt::Key_N);
+    QCOMPARE(QApplication::focusWidget(), open);
+    QCOMPARE(open->text(), QStringLiteral("n"));
 }
 
 void tst_Label3D::destroyingFocusControlClearsLink() {

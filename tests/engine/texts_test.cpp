@@ -60,6 +60,67 @@ INSTANTIATE_TEST_SUITE_P(
                     CaptionRow{"EnglishAtNewYear", "$DATE", At(2000, 1, 1), "Saturday, January 01, 2000"}),
     RowName{});
 
+// The bounded line is the unbounded one's start, at every cut, for every row of the table above.
+TEST_P(ExpandCaptionTest, BoundedLineIsTheLinesStart) {
+    const CaptionRow& row = GetParam();
+    const std::string line = row.Line;
+    for (std::size_t cut = 0; cut <= line.size() + 2; ++cut) {
+        std::string dateString = "kept";
+        EXPECT_EQ(ExpandCaption(row.Template, row.Date, dateString, cut), line.substr(0, cut)) << "cut " << cut;
+    }
+}
+
+struct Utf8CutRow {
+    const char* Name;
+    const char* Text;
+    std::size_t MaxBytes;
+    const char* Prefix;
+};
+
+class Utf8PrefixTest : public testing::TestWithParam<Utf8CutRow> {};
+
+TEST_P(Utf8PrefixTest, NeverSplitsASequence) {
+    const Utf8CutRow& row = GetParam();
+    EXPECT_EQ(Utf8Prefix(row.Text, row.MaxBytes), row.Prefix);
+    std::string dateString;
+    EXPECT_EQ(ExpandCaption(row.Text, June5th1998, dateString, row.MaxBytes), row.Prefix);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cuts, Utf8PrefixTest,
+                         testing::Values(Utf8CutRow{"AsciiCutAnywhere", "Zurich", 3, "Zur"},
+                                         Utf8CutRow{"BeforeATwoByteLetter", "Z\xC3\xBCrich", 1, "Z"},
+                                         Utf8CutRow{"InsideATwoByteLetter", "Z\xC3\xBCrich", 2, "Z"},
+                                         Utf8CutRow{"AfterATwoByteLetter", "Z\xC3\xBCrich", 3, "Z\xC3\xBC"},
+                                         Utf8CutRow{"InsideAFourByteSign",
+                                                    "a\xF0\x9F\x95\x90"
+                                                    "b",
+                                                    4, "a"},
+                                         Utf8CutRow{"AfterAFourByteSign",
+                                                    "a\xF0\x9F\x95\x90"
+                                                    "b",
+                                                    5, "a\xF0\x9F\x95\x90"},
+                                         Utf8CutRow{"StrayContinuationBytesAreCutLikeOthers",
+                                                    "\x80\x80\x80\x80\x80\x80", 5, "\x80\x80"},
+                                         Utf8CutRow{"ShorterThanTheBound", "\xC3\xBC", 8, "\xC3\xBC"}),
+                         RowName{});
+
+// A template of many megabytes gives the start of its line; its macros past the cut stay unread.
+TEST(BoundedLineTest, HugeTemplateGivesItsStart) {
+    std::string huge(48 * 1024 * 1024, 'x');
+    huge.replace(0, 5, "$YEAR");
+    huge.replace(huge.size() - 5, 5, "$DATE");
+    std::string dateString = "kept";
+    const std::string line = ExpandCaption(huge, June5th1998, dateString, 12);
+    EXPECT_EQ(line, "1998xxxxxxxx");
+    EXPECT_EQ(dateString, "kept");
+
+    // The densest macros still fill the bound.
+    std::string years;
+    for (int i = 0; i < 1000; ++i)
+        years += "$SHORTYEAR";
+    EXPECT_EQ(ExpandCaption(years, At(5, 1, 1), dateString, 9), "050505050");
+}
+
 TEST(DateStringTest, StoredOnlyWhenTheTemplateHasDate) {
     std::string dateString = "Thursday, June 04, 1998";
     (void)ExpandCaption("$DAY $MONTH", June5th1998, dateString);

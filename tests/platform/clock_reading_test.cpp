@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -159,6 +160,17 @@ TEST_F(ClockSourceTest, WaitForClockStepReturnsOnTheFirstChange) {
     SetClockSource(&fake);
     WaitForClockStep();
     EXPECT_EQ(fake.Calls, 6);
+}
+
+TEST_F(ClockSourceTest, WaitForClockStepGivesUpOnASourceThatNeverSteps) {
+    FakeClock fake;
+    fake.StepAfter = std::numeric_limits<int>::max();
+    SetClockSource(&fake);
+    EXPECT_FALSE(WaitForClockStep(std::chrono::milliseconds(20)));
+    EXPECT_GT(fake.Calls, 1);
+    fake.Calls = 0;
+    fake.StepAfter = 3;
+    EXPECT_TRUE(WaitForClockStep(std::chrono::milliseconds(20)));
 }
 
 TEST_F(ClockSourceTest, WaitForClockStepOnTheSystemClockEnds) {

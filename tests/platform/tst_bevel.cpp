@@ -90,6 +90,7 @@ private slots:
     void framePixels_data();
     void framePixels();
     void cornerPixels();
+    void everyFittingFrameWalked();
     void hugeWidthEndsAndClamps();
 };
 
@@ -134,6 +135,34 @@ void TestBevel::framePixels() {
 
     QCOMPARE(FirstDifference(actual, expected), QString());
     QVERIFY(drawn == shrunk);
+}
+
+// Every frame of widths 1 to 5 whose rings fit (drawn by Qt's shaded panel) and the smallest ones
+// that do not (drawn ring by ring), against the per-pixel model, plain and with a hostile painter.
+void TestBevel::everyFittingFrameWalked() {
+    for (int width = 1; width <= 5; ++width) {
+        for (int w = 2 * width - 1; w <= 2 * width + 4; ++w) {
+            for (int h = 2 * width - 1; h <= 2 * width + 4; ++h) {
+                // The model describes crossed-over rings only as far as they do not cross.
+                if (std::min(w, h) < 2 * width && std::min(w, h) % 2 == 0)
+                    continue;
+                for (const bool hostile : {false, true}) {
+                    const WinRect rect{2, 1, 2 + w, 1 + h};
+                    WinRect drawn = rect;
+                    const QImage actual = Render(QSize(w + 4, h + 3), drawn, width, hostile);
+                    const QString difference = FirstDifference(actual, ExpectedFrame(QSize(w + 4, h + 3), rect, width));
+                    QVERIFY2(difference.isEmpty(),
+                             qPrintable(QStringLiteral("width %1, %2 x %3%4: %5")
+                                            .arg(width)
+                                            .arg(w)
+                                            .arg(h)
+                                            .arg(hostile ? QStringLiteral(", hostile") : QString())
+                                            .arg(difference)));
+                    QVERIFY(drawn == (WinRect{2 + width, 1 + width, 2 + w - width, 1 + h - width}));
+                }
+            }
+        }
+    }
 }
 
 // The corners spelled out, so that the per-pixel model above cannot hide a shared mistake.

@@ -19,6 +19,8 @@ private slots:
     void schemeColors_data();
     void schemeColors();
     void fromQColorDropsAlpha();
+    void darkShadowStandsApartFromTheCaptions_data();
+    void darkShadowStandsApartFromTheCaptions();
 
 private:
     QPalette Saved;
@@ -100,6 +102,27 @@ void TestColors::schemeColors() {
 void TestColors::fromQColorDropsAlpha() {
     QCOMPARE(FromQColor(QColor(1, 2, 3, 40)), RgbColor(1, 2, 3));
     QCOMPARE(FromQColor(QColor::fromHsv(0, 255, 255)), clRed);
+}
+
+void TestColors::darkShadowStandsApartFromTheCaptions_data() {
+    QTest::addColumn<QColor>("shadow");
+    QTest::addColumn<QColor>("expected");
+    QTest::addRow("Fusion's mid grey is the inactive caption's: classic black")
+        << QColor(118, 118, 118) << QColor(0, 0, 0);
+    QTest::addRow("the active caption's navy: classic black") << QColor(0, 0, 120) << QColor(0, 0, 0);
+    QTest::addRow("a dark shadow of the desktop's own is kept") << QColor(30, 30, 30) << QColor(30, 30, 30);
+    QTest::addRow("a light one that stands apart is kept too") << QColor(220, 200, 160) << QColor(220, 200, 160);
+}
+
+void TestColors::darkShadowStandsApartFromTheCaptions() {
+    QFETCH(QColor, shadow);
+    QFETCH(QColor, expected);
+    QPalette palette = DistinctPalette();
+    palette.setColor(QPalette::Active, QPalette::Shadow, shadow);
+    QApplication::setPalette(palette);
+    QCOMPARE(ResolveColor(cl3DDkShadow), expected);
+    // The window frame shares the role but not the rule.
+    QCOMPARE(ResolveColor(clWindowFrame), shadow);
 }
 
 QTEST_MAIN(TestColors)

@@ -14,6 +14,7 @@ private slots:
     void formFontIsElevenPixelsOfAnInstalledFamily();
     void captionHeightIsSane();
     void screenSizeIsThePrimaryScreen();
+    void largestScreenSizeCoversEveryScreen();
 };
 
 void TestMetrics::formFontIsElevenPixelsOfAnInstalledFamily() {
@@ -34,6 +35,15 @@ void TestMetrics::captionHeightIsSane() {
 void TestMetrics::screenSizeIsThePrimaryScreen() {
     QVERIFY(QGuiApplication::primaryScreen() != nullptr);
     QCOMPARE(ScreenSize(), QGuiApplication::primaryScreen()->geometry().size());
+}
+
+void TestMetrics::largestScreenSizeCoversEveryScreen() {
+    const QSize largest = LargestScreenSize();
+    QSize expected;
+    for (const QScreen* screen : QGuiApplication::screens())
+        expected = expected.expandedTo(screen->geometry().size());
+    QCOMPARE(largest, expected);
+    QVERIFY(largest.width() >= ScreenSize().width() && largest.height() >= ScreenSize().height());
 }
 
 QTEST_MAIN(TestMetrics)

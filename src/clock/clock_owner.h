@@ -15,8 +15,12 @@ public:
     virtual ~ClockOwner() = default;
 
     // The open clock windows in order of creation, and their count kept beside the list.
-    virtual QList<TClockForm*>& ClockList() = 0;
-    virtual std::int32_t& ClockCount() = 0;
+    virtual const QList<TClockForm*>& ClockList() const = 0;
+    virtual std::int32_t ClockCount() const = 0;
+    // A clock enters the set when it is created (appended, the count raised) and leaves it when it
+    // closes (its first entry removed, the count lowered).
+    virtual void RegisterClock(TClockForm& clock) = 0;
+    virtual void UnregisterClock(TClockForm& clock) = 0;
 
     virtual TConfigForm& ConfigForm() = 0;
 
