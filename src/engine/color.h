@@ -10,8 +10,12 @@ using TColor = std::uint32_t;
 
 inline constexpr TColor SystemColorFlag = 0x80000000u;
 
-constexpr bool IsSystemColor(TColor c) { return (c & SystemColorFlag) != 0; }
-constexpr int SystemColorIndex(TColor c) { return static_cast<int>(c & 0xFFu); }
+constexpr bool IsSystemColor(TColor c) {
+    return (c & SystemColorFlag) != 0;
+}
+constexpr int SystemColorIndex(TColor c) {
+    return static_cast<int>(c & 0xFFu);
+}
 constexpr TColor RgbColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     return static_cast<TColor>(r) | (static_cast<TColor>(g) << 8) | (static_cast<TColor>(b) << 16);
 }

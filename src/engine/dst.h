@@ -14,13 +14,13 @@ struct ZoneDateTime;
 
 // One half of a daylight-saving record. Byte layout is the stored format.
 struct DstRule {
-    std::uint8_t Lead;     // Enabled in Start, ShiftMinutes (signed) in End
+    std::uint8_t Lead; // Enabled in Start, ShiftMinutes (signed) in End
     std::uint8_t Reserved;
     std::int16_t Selector; // little-endian; see the selector constants
     std::uint8_t Day;
     std::uint8_t Month;
     std::uint8_t Hour;
-    std::uint8_t Minute;   // the day N in the SundayOnOrAfter form
+    std::uint8_t Minute; // the day N in the SundayOnOrAfter form
 
     friend bool operator==(const DstRule&, const DstRule&) = default;
 };

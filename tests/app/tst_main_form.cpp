@@ -31,9 +31,9 @@
 #include "platform/metrics.h"
 
 using namespace velmora;
-using velmora::test::Controls;
 using platform::SetStatusIconServiceFactory;
 using platform::TrayMouseMessage;
+using velmora::test::Controls;
 
 namespace {
 
