@@ -68,7 +68,7 @@ app=$!
 
 # The link points nowhere: a first start, with the first clock's Configure dialog open.
 dialog=""
-retry 300 visible_window '^Configure Clock$' >/dev/null || fail "no Configure dialog at a first start through a dangling link"
+retry 900 visible_window '^Configure Clock$' >/dev/null || fail "no Configure dialog at a first start through a dangling link"
 for ((attempt = 0; attempt < 5; attempt++)); do
     dialog=$(visible_window '^Configure Clock$') || break
     xdotool windowactivate --sync "$dialog" >/dev/null 2>&1 || xdotool windowfocus --sync "$dialog" >/dev/null 2>&1

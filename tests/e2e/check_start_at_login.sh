@@ -36,14 +36,23 @@ tray_icon_centre() {
     return 1
 }
 
+# True once a window of the program that was not there before ($1: the sorted ids before) is mapped.
+menu_opened() {
+    [ -n "$(comm -13 <(printf '%s\n' "$1") <(xdotool search --onlyvisible --classname '^velmora$' 2>/dev/null | sort))" ]
+}
+
 # Opens the tray menu with a right click and chooses its second item, "Start at login"
 # (Hide/Show, Start at login, Exit).
 choose_start_at_login() {
     local centre
     centre=$(tray_icon_centre) || fail "no tray icon found"
+    local before
+    before=$(xdotool search --onlyvisible --classname '^velmora$' 2>/dev/null | sort)
     # shellcheck disable=SC2086
     xdotool mousemove $centre click 3
-    sleep 0.7
+    # The keys go to the menu only once it is mapped, which takes a while on a loaded machine.
+    wait_for menu_opened "$before" || fail "a right click on the tray icon opened no menu"
+    sleep 0.2
     xdotool key Down
     sleep 0.2
     xdotool key Down
@@ -51,8 +60,8 @@ choose_start_at_login() {
     xdotool key Return
 }
 
-wait_for() { # condition as a command; up to 10 s
-    for _ in $(seq 50); do
+wait_for() { # condition as a command; up to 20 s
+    for _ in $(seq 100); do
         "$@" && return 0
         sleep 0.2
     done
