@@ -134,6 +134,7 @@ std::optional<std::string> ReadFile(const std::string& path, std::size_t maxSize
     if (static_cast<std::size_t>(st.st_size) > maxSize)
         throw failed(tooLarge);
     std::string text;
+    text.reserve(static_cast<std::size_t>(st.st_size)); // one allocation for a file that does not grow
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(file.Get(), buffer, sizeof buffer);

@@ -157,20 +157,22 @@ private:
     // the closing quote.
     std::string Quoted(std::string_view& s) {
         std::string text;
-        for (std::size_t i = 0; i < s.size(); ++i) {
-            const char c = s[i];
-            if (c == '"') {
-                s.remove_prefix(i + 1);
+        // Copies the runs between escapes whole: a value can be tens of megabytes long.
+        std::size_t i = 0;
+        for (;;) {
+            const std::size_t special = s.find_first_of("\"\\", i);
+            if (special == std::string_view::npos)
+                Fail("quoted text without its closing quote");
+            text.append(s.substr(i, special - i));
+            if (s[special] == '"') {
+                s.remove_prefix(special + 1);
                 return text;
             }
-            if (c == '\\') {
-                if (i + 1 == s.size() || (s[i + 1] != '\\' && s[i + 1] != '"'))
-                    Fail("in quoted text a backslash must be followed by \\ or \"");
-                ++i;
-            }
-            text.push_back(s[i]);
+            if (special + 1 == s.size() || (s[special + 1] != '\\' && s[special + 1] != '"'))
+                Fail("in quoted text a backslash must be followed by \\ or \"");
+            text.push_back(s[special + 1]);
+            i = special + 2;
         }
-        Fail("quoted text without its closing quote");
     }
 
     void Value(std::string_view line) {
