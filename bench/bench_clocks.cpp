@@ -88,10 +88,11 @@ ContextSwitches ThreadContextSwitches() {
         std::string key;
         double value = 0;
         while (status >> key) {
-            if (key == "voluntary_ctxt_switches:" && status >> value)
+            if (key == "voluntary_ctxt_switches:" && status >> value) {
                 total.Voluntary += value;
-            else if (key == "nonvoluntary_ctxt_switches:" && status >> value)
+            } else if (key == "nonvoluntary_ctxt_switches:" && status >> value) {
                 total.Involuntary += value;
+            }
         }
     }
     return total;
@@ -259,8 +260,9 @@ void BM_OneTick(benchmark::State& state) {
         clock->show();
         RunEventLoop(50);
         for (auto _ : state) {
-            if (changing)
+            if (changing) {
                 source.Reading.Second = (source.Reading.Second + 1) % 60;
+            }
             clock->ThreadedTimerTimer(clock->ThreadedTimer);
             // Paint what the tick asked for, as the event loop would before the next tick.
             QCoreApplication::processEvents();
@@ -274,8 +276,9 @@ BENCHMARK(BM_OneTick)->ArgName("changing")->Arg(0)->Arg(1)->Unit(benchmark::kMic
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     {
@@ -284,8 +287,9 @@ int main(int argc, char** argv) {
         MakeClock(warmUp, 85, true, 0)->show();
         RunEventLoop(100);
     }
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

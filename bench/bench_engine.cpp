@@ -98,8 +98,9 @@ void BM_TickByMode(benchmark::State& state) {
     settings.CaptionString = std::string(DefaultCaptionTemplate);
     settings.ShowSeconds = true;
     settings.DstInfo = DefaultDst(zone);
-    if (database)
+    if (database) {
         settings.TimeZoneName = std::string(IanaZoneName(zone));
+    }
     DeriveOffsets(settings);
     ExpandZoneMacros(settings);
     if (UsesTimeZoneDatabase(settings) != database) {

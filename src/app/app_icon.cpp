@@ -68,8 +68,9 @@ struct IconMetrics {
         // Small faces keep a free pixel between the hour hand and the tick at 3, or drop the tick.
         const int beforeTick = FaceRadius - TickGap - TickLength - 1;
         ThreeTick = size >= 32 || beforeTick >= 3;
-        if (size < 32 && ThreeTick)
+        if (size < 32 && ThreeTick) {
             HourLength = std::min(HourLength, beforeTick);
+        }
         HandWidth = Even(2, s / 16.0 * (size >= 48 ? 0.8 : 1.0));
         HourWidth = size >= 48 ? Even(2, HandWidth * 1.4) : HandWidth;
     }
@@ -140,8 +141,9 @@ QImage RenderVelmoraIcon(int size) {
     const int tickOuter = m.FaceRadius - m.TickGap;
     for (int hour = 0; hour < 12; ++hour) {
         const bool quarter = hour % 3 == 0;
-        if ((!quarter && !m.MinorTicks) || (hour == 3 && !m.ThreeTick))
+        if ((!quarter && !m.MinorTicks) || (hour == 3 && !m.ThreeTick)) {
             continue;
+        }
         p.save();
         p.translate(m.Centre, m.Centre);
         p.rotate(hour * 30.0);
@@ -179,8 +181,9 @@ QImage RenderVelmoraIcon(int size) {
 
 QIcon VelmoraIcon() {
     QIcon icon;
-    for (int size : VelmoraIconSizes())
+    for (int size : VelmoraIconSizes()) {
         icon.addPixmap(QPixmap::fromImage(RenderVelmoraIcon(size)));
+    }
     return icon;
 }
 

@@ -34,8 +34,9 @@ void PreferX11Platform() {
     const char* chosen = std::getenv("QT_QPA_PLATFORM");
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((chosen == nullptr || *chosen == '\0') && display && *display && wayland && *wayland)
+    if ((chosen == nullptr || *chosen == '\0') && display && *display && wayland && *wayland) {
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    }
 }
 
 std::unique_ptr<TApplicationForms> StartApplication(std::function<void(int exitCode)> quit,
@@ -59,10 +60,11 @@ void StartApplication(TApplicationForms& forms, std::function<void(int exitCode)
     mainForm.AttachForms(*forms.AboutForm, *forms.ConfigForm);
 
     QObject::connect(qApp, &QGuiApplication::applicationStateChanged, &mainForm, [&mainForm](Qt::ApplicationState s) {
-        if (s == Qt::ApplicationActive)
+        if (s == Qt::ApplicationActive) {
             mainForm.AppActivate(qApp);
-        else
+        } else {
             mainForm.AppDeactivate(qApp);
+        }
     });
 
     mainForm.SetSettingsFile(settingsFile);
@@ -75,16 +77,18 @@ void StartApplication(TApplicationForms& forms, std::function<void(int exitCode)
     // Stored places from another screen layout; saved where they are shown.
     mainForm.KeepClocksOnScreen();
 
-    for (QWidget* widget : forms.ConfigForm->findChildren<QWidget*>())
+    for (QWidget* widget : forms.ConfigForm->findChildren<QWidget*>()) {
         widget->setToolTipDuration(HintHidePause);
+    }
     forms.ConfigForm->SetCaptionHint(QString::fromLatin1(MacroHelpText));
 }
 
 void ShowClocksOnRequest(TApplicationForms& forms) {
     platform::Guarded([&forms] {
         TMainForm& mainForm = *forms.MainForm;
-        if (mainForm.Ending())
+        if (mainForm.Ending()) {
             return;
+        }
         if (forms.ConfigForm && forms.ConfigForm->isVisible()) {
             forms.ConfigForm->raise();
             forms.ConfigForm->activateWindow();
@@ -95,8 +99,9 @@ void ShowClocksOnRequest(TApplicationForms& forms) {
             return;
         }
         const QList<TClockForm*> clocks = mainForm.ClockList();
-        for (TClockForm* clock : clocks)
+        for (TClockForm* clock : clocks) {
             clock->ShowClock(); // in list order, so the last one ends on top
+        }
     });
 }
 

@@ -18,16 +18,20 @@ QString ExecArgument(const QString& argument) {
     QString text;
     bool quote = argument.isEmpty();
     for (const QChar c : argument) {
-        if (Reserved.contains(c))
+        if (Reserved.contains(c)) {
             quote = true;
-        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+        }
+        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\')) {
             text += QLatin1Char('\\');
+        }
         text += c;
-        if (c == QLatin1Char('%'))
+        if (c == QLatin1Char('%')) {
             text += QLatin1Char('%');
+        }
     }
-    if (!quote)
+    if (!quote) {
         return text;
+    }
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
@@ -48,8 +52,9 @@ QString TAutostart::DefaultEntryPath() {
 
 QString TAutostart::ProgramPath() {
     const QFileInfo installed(QStringLiteral(VELMORA_INSTALLED_PROGRAM));
-    if (installed.isFile() && installed.isExecutable())
+    if (installed.isFile() && installed.isExecutable()) {
         return installed.absoluteFilePath();
+    }
     const QString running = QCoreApplication::applicationFilePath();
     return running.isEmpty() ? installed.absoluteFilePath() : running;
 }
@@ -80,19 +85,23 @@ void TAutostart::SetEnabled(bool enabled) {
     };
     if (!enabled) {
         QFile entry(FEntryPath);
-        if (entry.exists() && !entry.remove())
+        if (entry.exists() && !entry.remove()) {
             throw failed(entry.errorString());
+        }
         return;
     }
     const QString folder = QFileInfo(FEntryPath).absolutePath();
-    if (!QDir().mkpath(folder))
+    if (!QDir().mkpath(folder)) {
         throw failed(QStringLiteral("cannot create the folder '%1'").arg(folder));
+    }
     QSaveFile file(FEntryPath);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly)) {
         throw failed(file.errorString());
+    }
     const QByteArray text = EntryText().toUtf8();
-    if (file.write(text) != text.size() || !file.commit())
+    if (file.write(text) != text.size() || !file.commit()) {
         throw failed(file.errorString());
+    }
 }
 
 } // namespace velmora

@@ -81,12 +81,13 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         }
         result.SettingsFile = QDir::cleanPath(QFileInfo(files.first()).absoluteFilePath());
     }
-    if (p.Parser.isSet(p.HelpOption))
+    if (p.Parser.isSet(p.HelpOption)) {
         result.Action = CommandLine::TAction::Help;
-    else if (p.Parser.isSet(p.VersionOption))
+    } else if (p.Parser.isSet(p.VersionOption)) {
         result.Action = CommandLine::TAction::Version;
-    else if (p.Parser.isSet(p.PrintOption))
+    } else if (p.Parser.isSet(p.PrintOption)) {
         result.Action = CommandLine::TAction::Print;
+    }
     return result;
 }
 
@@ -100,8 +101,9 @@ QString VersionText() {
 
 QStringList ArgumentList(int argc, char* argv[]) {
     QStringList arguments;
-    for (int i = 0; i < argc; ++i)
+    for (int i = 0; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);
+    }
     return arguments;
 }
 

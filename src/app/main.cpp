@@ -19,8 +19,9 @@ namespace {
 
 // The settings file of this run; empty when none can be found (the start-up then reports that).
 QString SettingsFileOf(const velmora::CommandLine& commandLine) {
-    if (!commandLine.SettingsFile.isEmpty())
+    if (!commandLine.SettingsFile.isEmpty()) {
         return commandLine.SettingsFile;
+    }
     try {
         return QString::fromLocal8Bit(velmora::store::DefaultRegistryFilePath());
     } catch (...) {
@@ -32,8 +33,9 @@ QString SettingsFileOf(const velmora::CommandLine& commandLine) {
 
 int main(int argc, char* argv[]) {
     const velmora::CommandLine commandLine = velmora::ParseCommandLine(velmora::ArgumentList(argc, argv));
-    if (commandLine.Action != velmora::CommandLine::TAction::Run)
+    if (commandLine.Action != velmora::CommandLine::TAction::Run) {
         return velmora::RunWithoutWindows(commandLine, argc, argv);
+    }
 
     // One running copy per settings file: a later start shows the first copy's clocks and ends.
     const QString settingsFile = SettingsFileOf(commandLine);
@@ -58,8 +60,9 @@ int main(int argc, char* argv[]) {
     velmora::PreferX11Platform();
     QApplication app(argc, argv);
     const auto stopListening = qScopeGuard([&instance] {
-        if (instance)
+        if (instance) {
             instance->StopListening();
+        }
     });
 
     auto forms = std::make_unique<velmora::TApplicationForms>();
@@ -67,10 +70,11 @@ int main(int argc, char* argv[]) {
     // from the moment the owner form exists (the first clock's dialog may still be open). Before
     // that nothing has been written, so an earlier signal ends the program losing nothing.
     auto endSession = [&forms] {
-        if (forms && forms->MainForm)
+        if (forms && forms->MainForm) {
             forms->MainForm->EndSession();
-        else
+        } else {
             QCoreApplication::exit(0);
+        }
     };
     std::unique_ptr<velmora::platform::SignalBridge> signalBridge;
     try {
@@ -80,11 +84,13 @@ int main(int argc, char* argv[]) {
                          [&endSession](QSessionManager&) { endSession(); });
         // Listening from before the start-up, which may wait in the first clock's dialog: a later
         // start meanwhile is answered, and shows nothing until the clocks exist.
-        if (instance)
+        if (instance) {
             instance->Listen([&forms] {
-                if (forms && forms->MainForm)
+                if (forms && forms->MainForm) {
                     velmora::ShowClocksOnRequest(*forms);
+                }
             });
+        }
         velmora::StartApplication(*forms, {}, QFile::encodeName(commandLine.SettingsFile).toStdString());
     } catch (...) {
         velmora::platform::ShowStartupFailure(velmora::platform::CurrentExceptionMessage());
@@ -93,7 +99,8 @@ int main(int argc, char* argv[]) {
     }
     // Exit or a signal while the first clock's dialog was open has already saved and closed
     // everything.
-    if (forms->MainForm->Ending())
+    if (forms->MainForm->Ending()) {
         return forms->MainForm->ExitCode();
+    }
     return QApplication::exec();
 }

@@ -79,10 +79,11 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         if (widget->isWindow()) {
-            if (qobject_cast<TClockForm*>(widget))
+            if (qobject_cast<TClockForm*>(widget)) {
                 platform::PrepareMap(*widget, platform::DesktopRole::Clock);
-            else if (widget == static_cast<QWidget*>(FConfigForm) || widget == static_cast<QWidget*>(FAboutForm))
+            } else if (widget == static_cast<QWidget*>(FConfigForm) || widget == static_cast<QWidget*>(FAboutForm)) {
                 platform::PrepareMap(*widget, platform::DesktopRole::Dialog);
+            }
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -94,8 +95,9 @@ void TMainForm::WatchScreens() {
         QTimer::singleShot(0, this, [this] { platform::Guarded([this] { KeepClocksOnScreen(); }); });
     };
     auto watch = [this, recheck](QScreen* screen) { connect(screen, &QScreen::geometryChanged, this, recheck); };
-    for (QScreen* screen : QGuiApplication::screens())
+    for (QScreen* screen : QGuiApplication::screens()) {
         watch(screen);
+    }
     connect(qApp, &QGuiApplication::screenAdded, this, [watch, recheck](QScreen* screen) {
         watch(screen);
         recheck();
@@ -108,17 +110,20 @@ void TMainForm::KeepClocksOnScreen() {
     for (TClockForm* clock : FClockList) {
         const QRect frame = clock->frameGeometry();
         const QPoint place = platform::VisiblePlace(frame, screens);
-        if (place != frame.topLeft())
+        if (place != frame.topLeft()) {
             clock->move(place);
+        }
     }
 }
 
 void TMainForm::BringBackModalDialog() {
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal)
+    if (!modal) {
         return;
-    if (modal->isMinimized())
+    }
+    if (modal->isMinimized()) {
         modal->showNormal();
+    }
     modal->raise();
     modal->activateWindow();
 }
@@ -159,8 +164,9 @@ void TMainForm::UnregisterClock(TClockForm& clock) {
 }
 
 TConfigForm& TMainForm::ConfigForm() {
-    if (!FConfigForm)
+    if (!FConfigForm) {
         throw std::logic_error("The Configure dialog has not been created");
+    }
     return *FConfigForm;
 }
 
@@ -174,10 +180,11 @@ void TMainForm::ShowHideItemClick(QObject*) {
         ShowHideItem->setText(hide ? ShowCaption : HideCaption);
         const QList<TClockForm*> clocks = FClockList;
         for (TClockForm* clock : clocks) {
-            if (hide)
+            if (hide) {
                 clock->hide();
-            else
+            } else {
                 clock->ShowClock(); // in list order, so the last one ends on top
+            }
         }
     });
 }
@@ -197,14 +204,16 @@ void TMainForm::StartAtLoginItemClick(QObject*) {
 }
 
 void TMainForm::ExitItemClick(QObject* sender) {
-    if (FEnding)
+    if (FEnding) {
         return;
+    }
     platform::Guarded([this, sender] { FormClose(sender); });
 }
 
 void TMainForm::EndSession() {
-    if (FEnding)
+    if (FEnding) {
         return;
+    }
     try {
         FormClose(this);
     } catch (...) {
@@ -231,11 +240,13 @@ void TMainForm::EndProgram(int exitCode) {
     FExitCode = exitCode;
     // A dialog that runs ends with the program (its clock closes below).
     for (QDialog* dialog : {static_cast<QDialog*>(FConfigForm), static_cast<QDialog*>(FAboutForm)}) {
-        if (dialog && dialog->isVisible())
+        if (dialog && dialog->isVisible()) {
             dialog->reject();
+        }
     }
-    if (FClockCount > 0)
+    if (FClockCount > 0) {
         CloseAllClocks();
+    }
     FClockList.clear();
     RequestQuit(); // the owner form is closed: the program ends
 }
@@ -243,13 +254,15 @@ void TMainForm::EndProgram(int exitCode) {
 void TMainForm::CloseAllClocks() {
     // The list changes while the clocks close; walk a copy taken before the first close.
     const QList<TClockForm*> clocks = FClockList;
-    for (TClockForm* clock : clocks)
+    for (TClockForm* clock : clocks) {
         clock->close();
+    }
 }
 
 void TMainForm::AppActivate(QObject*) {
-    if (auto* clock = qobject_cast<TClockForm*>(QApplication::activeWindow()))
+    if (auto* clock = qobject_cast<TClockForm*>(QApplication::activeWindow())) {
         clock->FormActivate(this);
+    }
 }
 
 void TMainForm::AppDeactivate(QObject*) {
@@ -258,13 +271,15 @@ void TMainForm::AppDeactivate(QObject*) {
         return;
     }
     const QList<TClockForm*> clocks = FClockList;
-    for (TClockForm* clock : clocks)
+    for (TClockForm* clock : clocks) {
         clock->FormDeactivate(this);
+    }
 }
 
 store::StoredClock& TMainForm::ClockAt(std::int32_t index) {
-    if (index < 0 || index >= FClockList.size())
+    if (index < 0 || index >= FClockList.size()) {
         throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+    }
     return *FClockList[index];
 }
 
@@ -297,8 +312,9 @@ void TMainForm::ReportProblem(const std::string& message) {
 }
 
 void TMainForm::ShowAbout() {
-    if (FAboutForm)
+    if (FAboutForm) {
         FAboutForm->exec();
+    }
 }
 
 void TMainForm::CloseOwner() {
@@ -307,8 +323,9 @@ void TMainForm::CloseOwner() {
 
 void TMainForm::RequestQuit() {
     FEnding = true;
-    if (FQuitRequested)
+    if (FQuitRequested) {
         return; // the last clock's close and the owner's close both ask
+    }
     FQuitRequested = true;
     FQuit(FExitCode);
 }

@@ -33,8 +33,9 @@ public:
     // As the clock window's ApplySettings, in the same order.
     void ApplySettings() override {
         engine::DeriveOffsets(FSettings);
-        if (!engine::UsesTimeZoneDatabase(FSettings))
+        if (!engine::UsesTimeZoneDatabase(FSettings)) {
             FSettings.DstInfo = FConfigForm.RebuildDstInfo(FSettings.TimeZone);
+        }
         FApplied = true;
     }
     void StartClock() override {}
@@ -76,8 +77,9 @@ public:
     }
     // Printing goes on; the clock follows its own rule, as the program's clock would.
     void ReportProblem(const std::string& message) override {
-        if (FProblems)
+        if (FProblems) {
             *FProblems << message << '\n';
+        }
     }
     void SetProblemStream(std::ostream* problems) { FProblems = problems; }
 
@@ -102,8 +104,9 @@ std::vector<engine::ClockTexts> SavedClockTexts(store::RegistryBackend& backend,
     store::LoadClocks(owner, backend);
     std::vector<engine::ClockTexts> texts;
     for (const auto& clock : owner.Clocks()) {
-        if (clock->Applied())
+        if (clock->Applied()) {
             texts.push_back(engine::ClockTextsAt(clock->Settings(), reading));
+        }
     }
     return texts;
 }
@@ -113,8 +116,9 @@ int PrintClocks(const std::string& filePath, std::ostream& out, std::ostream& er
         const std::string path = filePath.empty() ? store::DefaultRegistryFilePath() : filePath;
         // A copy in memory: what the loader would carry over or write stays there.
         store::MemoryRegistryBackend backend(store::ReadRegistryFile(path));
-        for (const engine::ClockTexts& texts : SavedClockTexts(backend, platform::CurrentClock().Read(), &err))
+        for (const engine::ClockTexts& texts : SavedClockTexts(backend, platform::CurrentClock().Read(), &err)) {
             out << texts.TimeText << '\t' << texts.InfoLine << '\n';
+        }
         out.flush();
         return 0;
     } catch (...) {

@@ -44,31 +44,37 @@ void TSingleInstance::StopListening() {
 
 QString TSingleInstance::CanonicalSettingsPath(const QString& settingsFile) {
     const QFileInfo file(QDir::cleanPath(QFileInfo(settingsFile).absoluteFilePath()));
-    if (file.exists())
+    if (file.exists()) {
         return file.canonicalFilePath();
+    }
     const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
     return folder.isEmpty() ? file.absoluteFilePath() : QDir(folder).filePath(file.fileName());
 }
 
 QString TSingleInstance::RuntimeFolder() {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir())
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir()) {
         return runtime;
+    }
     return QDir::tempPath();
 }
 
 TSingleInstance::TClaim TSingleInstance::Claim(std::chrono::milliseconds answerTimeout) {
     const auto deadline = std::chrono::steady_clock::now() + answerTimeout;
     for (;;) {
-        if (FLock->tryLock(0))
+        if (FLock->tryLock(0)) {
             return TClaim::First;
-        if (FLock->error() != QLockFile::LockFailedError)
+        }
+        if (FLock->error() != QLockFile::LockFailedError) {
             return TClaim::Unguarded;
+        }
         // Held by a live copy, which may not be listening yet.
-        if (SendShow())
+        if (SendShow()) {
             return TClaim::Notified;
-        if (std::chrono::steady_clock::now() >= deadline)
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
             return TClaim::NoAnswer;
+        }
         QThread::msleep(RetryPauseMs);
     }
 }
@@ -76,14 +82,17 @@ TSingleInstance::TClaim TSingleInstance::Claim(std::chrono::milliseconds answerT
 bool TSingleInstance::SendShow() {
     QLocalSocket socket;
     socket.connectToServer(FSocketPath);
-    if (!socket.waitForConnected(ConnectWaitMs))
+    if (!socket.waitForConnected(ConnectWaitMs)) {
         return false;
+    }
     socket.write(ShowMessage);
-    if (!socket.waitForBytesWritten(ConnectWaitMs))
+    if (!socket.waitForBytesWritten(ConnectWaitMs)) {
         return false;
+    }
     socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState)
+    if (socket.state() != QLocalSocket::UnconnectedState) {
         socket.waitForDisconnected(ConnectWaitMs);
+    }
     return true;
 }
 
@@ -96,20 +105,23 @@ bool TSingleInstance::Listen(std::function<void()> onShow) {
             while (QLocalSocket* socket = FServer->nextPendingConnection()) {
                 connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
                 const auto take = [this, socket] {
-                    if (!socket->canReadLine())
+                    if (!socket->canReadLine()) {
                         return;
+                    }
                     const QByteArray line = socket->readLine(64);
                     socket->disconnectFromServer();
-                    if (line == ShowMessage && FOnShow)
+                    if (line == ShowMessage && FOnShow) {
                         FOnShow();
+                    }
                 };
                 connect(socket, &QLocalSocket::readyRead, this, take);
                 take(); // the message may be here already
             }
         });
     }
-    if (FServer->isListening())
+    if (FServer->isListening()) {
         return true;
+    }
     // A socket left by a copy that died: its lock was stale, so nobody listens there.
     QLocalServer::removeServer(FSocketPath);
     return FServer->listen(FSocketPath);

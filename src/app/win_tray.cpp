@@ -16,12 +16,14 @@ QEvent::Type HintRequestEventType() {
 }
 
 QString CutToolTip(const QString& tip) {
-    if (tip.size() <= TWinTray::MaxToolTipLength)
+    if (tip.size() <= TWinTray::MaxToolTipLength) {
         return tip;
+    }
     qsizetype length = TWinTray::MaxToolTipLength;
     // Never leave half of a surrogate pair at the end.
-    if (tip.at(length - 1).isHighSurrogate())
+    if (tip.at(length - 1).isHighSurrogate()) {
         --length;
+    }
     return tip.left(length);
 }
 
@@ -33,26 +35,30 @@ TWinTray::TWinTray(QObject* owner, std::unique_ptr<platform::StatusIconService> 
 }
 
 TWinTray::~TWinTray() {
-    if (FActive)
+    if (FActive) {
         DeleteIcon();
+    }
     Service->SetNotifyHandler(nullptr);
 }
 
 void TWinTray::SetActive(bool value) {
-    if (value == FActive)
+    if (value == FActive) {
         return;
+    }
     FActive = value;
-    if (value)
+    if (value) {
         AddIcon();
-    else
+    } else {
         DeleteIcon();
+    }
 }
 
 void TWinTray::SetShowDesigning(bool /*value*/) {}
 
 void TWinTray::SetIcon(const QIcon& value) {
-    if (&value == &FIcon)
+    if (&value == &FIcon) {
         return;
+    }
     FIcon = value;
     ModifyIcon();
 }
@@ -64,14 +70,16 @@ void TWinTray::SetToolTip(const QString& value) {
 
 bool TWinTray::AddIcon() {
     const bool added = Service->Add(FIcon, FToolTip);
-    if (FToolTip.isEmpty())
+    if (FToolTip.isEmpty()) {
         QCoreApplication::postEvent(this, new QEvent(HintRequestEventType()));
+    }
     return added;
 }
 
 bool TWinTray::ModifyIcon() {
-    if (!FActive)
+    if (!FActive) {
         return true;
+    }
     return Service->Modify(FIcon, FToolTip);
 }
 
@@ -88,8 +96,9 @@ bool TWinTray::event(QEvent* e) {
 }
 
 void TWinTray::HintRequest() {
-    if (OnHint)
+    if (OnHint) {
         OnHint(this);
+    }
     // A tip set by the handler, or else the current one, reaches the desktop.
     const QString tip = FToolTip;
     SetToolTip(tip);
@@ -100,12 +109,14 @@ void TWinTray::TrayNotify(platform::TrayMouseMessage message) {
     platform::Guarded([this, message] {
         switch (message) {
         case platform::TrayMouseMessage::LeftUp:
-            if (OnClick)
+            if (OnClick) {
                 OnClick(this);
+            }
             break;
         case platform::TrayMouseMessage::LeftDoubleClick:
-            if (OnDblClick)
+            if (OnDblClick) {
                 OnDblClick(this);
+            }
             break;
         case platform::TrayMouseMessage::RightUp:
             RightClick();
@@ -122,11 +133,13 @@ void TWinTray::RightClick() {
         // The menu's aboutToShow is its OnPopup; exec returns once the menu has closed.
         const QPointer<TWinTray> self(this);
         menu->exec(pos);
-        if (!self)
+        if (!self) {
             return;
+        }
     }
-    if (OnRightClick)
+    if (OnRightClick) {
         OnRightClick(this, Qt::RightButton, Qt::NoModifier, pos.x(), pos.y());
+    }
 }
 
 } // namespace velmora

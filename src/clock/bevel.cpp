@@ -11,15 +11,17 @@ namespace velmora {
 TBevel::TBevel(QWidget* parent) : QWidget(parent) {}
 
 void TBevel::SetShape(TShape value) {
-    if (value == FShape)
+    if (value == FShape) {
         return;
+    }
     FShape = value;
     update();
 }
 
 void TBevel::SetStyle(TStyle value) {
-    if (value == FStyle)
+    if (value == FStyle) {
         return;
+    }
     FStyle = value;
     update();
 }

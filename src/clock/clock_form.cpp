@@ -59,19 +59,22 @@ constexpr std::size_t MaxBytesPerPixel = 4;
 
 // The longest start of text that is no wider than maxWidth pixels.
 QString VisibleStart(const QString& text, const QFontMetrics& metrics, int maxWidth) {
-    if (metrics.horizontalAdvance(text) <= maxWidth)
+    if (metrics.horizontalAdvance(text) <= maxWidth) {
         return text;
+    }
     qsizetype fits = 0;              // the first fits characters are no wider than maxWidth
     qsizetype tooWide = text.size(); // the first tooWide characters are wider
     while (tooWide - fits > 1) {
         const qsizetype middle = fits + (tooWide - fits) / 2;
-        if (metrics.horizontalAdvance(text.left(middle)) <= maxWidth)
+        if (metrics.horizontalAdvance(text.left(middle)) <= maxWidth) {
             fits = middle;
-        else
+        } else {
             tooWide = middle;
+        }
     }
-    if (fits > 0 && text[fits - 1].isHighSurrogate())
+    if (fits > 0 && text[fits - 1].isHighSurrogate()) {
         --fits; // never half a character
+    }
     return text.left(fits);
 }
 
@@ -191,8 +194,9 @@ void TClockForm::FormCreate() {
     FOwner.RegisterClock(*this);
     FRegistered = true;
     const bool canClose = FOwner.ClockCount() > 1;
-    for (TClockForm* clock : FOwner.ClockList())
+    for (TClockForm* clock : FOwner.ClockList()) {
         clock->CloseClock->setEnabled(canClose);
+    }
 }
 
 void TClockForm::ShapeWindow() {
@@ -216,8 +220,9 @@ void TClockForm::ShapeWindow() {
 }
 
 void TClockForm::SetClientSize(int clientWidth, int clientHeight) {
-    if (clientWidth == width() && clientHeight == height())
+    if (clientWidth == width() && clientHeight == height()) {
         return;
+    }
     resize(clientWidth, clientHeight);
     // A hidden window gets its resize event only when shown; its controls follow at once.
     LayoutControls();
@@ -252,8 +257,9 @@ void TClockForm::resizeEvent(QResizeEvent* event) {
 }
 
 void TClockForm::Unregister() {
-    if (!FRegistered)
+    if (!FRegistered) {
         return;
+    }
     FRegistered = false;
     FOwner.UnregisterClock(*this);
 }
@@ -300,8 +306,9 @@ void TClockForm::PublishTexts() {
     // Task switchers, screen readers and scripts read what the clock shows from the window's icon
     // name: the time text and the information line, separated by a tab.
     const QString texts = TimeLabel->Caption() + QLatin1Char('\t') + InfoLabel->Caption();
-    if (texts != windowIconText())
+    if (texts != windowIconText()) {
         setWindowIconText(texts);
+    }
 }
 
 QString TClockForm::ComputeTexts(const engine::ClockReading& reading) {
@@ -364,8 +371,9 @@ void TClockForm::ApplySettings() {
     engine::DeriveOffsets(FSettings);
     // A clock that follows the time-zone database keeps its own rule as it is, unused, for the
     // day it is switched back to the rule.
-    if (!engine::UsesTimeZoneDatabase(FSettings))
+    if (!engine::UsesTimeZoneDatabase(FSettings)) {
         FSettings.DstInfo = FOwner.ConfigForm().RebuildDstInfo(FSettings.TimeZone);
+    }
     // Without a template the information area vanishes and only the time strip remains.
     SetClientSize(width(), FSettings.CaptionString2.empty() ? FTimePanelHeight + 2 : 2 * FCaptionHeight + 2);
     ThreadedTimerTimer(this);
@@ -377,8 +385,9 @@ void TClockForm::StartClock() {
 }
 
 void TClockForm::ShowClock() {
-    if (!FRegistered)
+    if (!FRegistered) {
         return; // closed: it only waits for its release
+    }
     show();
     raise();
     activateWindow();
@@ -437,24 +446,28 @@ void TClockForm::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
-    if (!FRegistered)
+    if (!FRegistered) {
         return; // closed before and waiting for its release
+    }
     platform::Guarded([this] { FormClose(this); });
     // Closed while its own Configure dialog runs (Exit from the tray): released once that returns.
-    if (FConfigureDepth == 0)
+    if (FConfigureDepth == 0) {
         deleteLater();
+    }
 }
 
 void TClockForm::FormClose(QObject*) {
     // The count still includes this window: Close stays available only while two others remain.
     const bool canClose = FOwner.ClockCount() > 2;
-    for (TClockForm* clock : FOwner.ClockList())
+    for (TClockForm* clock : FOwner.ClockList()) {
         clock->CloseClock->setEnabled(canClose);
+    }
     Unregister();
     // The window stops ticking; it is released once the events queued for it are handled.
     ThreadedTimer->SetEnabled(false);
-    if (FOwner.ClockCount() == 0)
+    if (FOwner.ClockCount() == 0) {
         FOwner.RequestQuit();
+    }
 }
 
 // --- Commands -----------------------------------------------------------------------------------
@@ -483,8 +496,9 @@ bool TClockForm::eventFilter(QObject* watched, QEvent* event) {
             QCoreApplication::instance()->removeEventFilter(this);
             auto* widget = static_cast<QWidget*>(watched);
             // Released elsewhere (the grab was lost): no menu.
-            if (widget == this || isAncestorOf(widget))
+            if (widget == this || isAncestorOf(widget)) {
                 PopupMenu->popup(release->globalPosition().toPoint());
+            }
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -536,8 +550,9 @@ void TClockForm::RunConfigureDialog() {
     }
     if (!FRegistered) {
         // The program ended while the dialog was open; this clock is closed and goes now.
-        if (FConfigureDepth == 0)
+        if (FConfigureDepth == 0) {
             deleteLater();
+        }
         return;
     }
     if (result == QDialog::Accepted) {
@@ -560,8 +575,9 @@ void TClockForm::InitNewClock() {
         ConfigureClockClick(this);
         dialog.SetCancelEnabled(true);
     }
-    if (FRegistered) // not when the program ended while the dialog was open
+    if (FRegistered) { // not when the program ended while the dialog was open
         StartClock();
+    }
 }
 
 void TClockForm::AboutVelmoraClick(QObject*) {
@@ -579,11 +595,13 @@ void TClockForm::ExitVelmoraClick(QObject*) {
 // --- Dragging -----------------------------------------------------------------------------------
 
 void TClockForm::FormMouseDown(QObject*, QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton)
+    if (event->button() != Qt::LeftButton) {
         return;
+    }
     if (!PlatformPlacesWindows()) {
-        if (QWindow* window = windowHandle())
+        if (QWindow* window = windowHandle()) {
             window->startSystemMove();
+        }
         return;
     }
     // The grabbed point, kept in the window's coordinates: the window system moves windows
@@ -596,8 +614,9 @@ void TClockForm::FormMouseDown(QObject*, QMouseEvent* event) {
 }
 
 void TClockForm::FormMouseMove(QObject*, QMouseEvent* event) {
-    if (!FDragging)
+    if (!FDragging) {
         return;
+    }
     // The grabbed point stays under the pointer; horizontal move first, then vertical.
     const QPoint pointer = event->globalPosition().toPoint();
     move(pointer.x() - FDragX, pos().y());
@@ -633,22 +652,26 @@ void TClockForm::keyReleaseEvent(QKeyEvent* event) {
 void TClockForm::FormKeyUp(QObject*, QKeyEvent* event) {
     const int key = event->key();
     // A held key repeats releases on some systems; only the real release steps.
-    if ((key != Qt::Key_Tab && key != Qt::Key_Backtab) || event->isAutoRepeat())
+    if ((key != Qt::Key_Tab && key != Qt::Key_Backtab) || event->isAutoRepeat()) {
         return;
+    }
     platform::Guarded([this, key, event] {
         const QList<TClockForm*>& list = FOwner.ClockList();
-        if (list.isEmpty())
+        if (list.isEmpty()) {
             return;
+        }
         const qsizetype count = list.size();
         qsizetype i = list.indexOf(this);
-        if (i < 0)
+        if (i < 0) {
             i = count;
+        }
         const bool backwards = key == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
         TClockForm* target = nullptr;
-        if (backwards)
+        if (backwards) {
             target = i == 0 ? list.last() : list.at(i - 1);
-        else
+        } else {
             target = i >= count - 1 ? list.first() : list.at(i + 1);
+        }
         target->ShowClock();
     });
 }

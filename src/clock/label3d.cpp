@@ -35,14 +35,16 @@ struct TBevelColors {
 };
 
 TBevelColors BevelColors(TPanelBevel bevel) {
-    if (bevel == TPanelBevel::bvLowered)
+    if (bevel == TPanelBevel::bvLowered) {
         return {engine::clBtnShadow, engine::clBtnHighlight};
+    }
     return {engine::clBtnHighlight, engine::clBtnShadow};
 }
 
 WinRect Shrunk(WinRect r, long long by) {
-    if (by <= 0)
+    if (by <= 0) {
         return r;
+    }
     return {Saturated(r.Left + by), Saturated(r.Top + by), Saturated(r.Right - by), Saturated(r.Bottom - by)};
 }
 
@@ -63,14 +65,17 @@ QString NormaliseLineBreaks(QString text) {
 // digit held with Alt (whose text some platforms leave out) the key's own character. Chords with
 // Ctrl or Meta type none.
 QChar TypedChar(const QKeyEvent& key) {
-    if (key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+    if (key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) {
         return {};
+    }
     const QString text = key.text();
-    if (text.size() == 1 && text[0].isPrint())
+    if (text.size() == 1 && text[0].isPrint()) {
         return text[0];
+    }
     const int code = key.key();
-    if ((code >= Qt::Key_0 && code <= Qt::Key_9) || (code >= Qt::Key_A && code <= Qt::Key_Z))
+    if ((code >= Qt::Key_0 && code <= Qt::Key_9) || (code >= Qt::Key_A && code <= Qt::Key_Z)) {
         return QChar(code);
+    }
     return {};
 }
 
@@ -79,10 +84,12 @@ QChar TypedChar(const QKeyEvent& key) {
 QString TrimSpaces(const QString& text) {
     qsizetype first = 0;
     qsizetype last = text.size();
-    while (first < last && text[first] == QLatin1Char(' '))
+    while (first < last && text[first] == QLatin1Char(' ')) {
         ++first;
-    while (last > first && text[last - 1] == QLatin1Char(' '))
+    }
+    while (last > first && text[last - 1] == QLatin1Char(' ')) {
         --last;
+    }
     return text.mid(first, last - first);
 }
 
@@ -96,17 +103,21 @@ int TextBlockHeight(QStringView caption, int lineHeight, int avail, const std::f
         h += lineHeight;
         const qsizetype len = s.size();
         qsizetype i = 1;
-        while (width(QStringView(s).left(i)) < avail && i < len)
+        while (width(QStringView(s).left(i)) < avail && i < len) {
             ++i;
+        }
         qsizetype j = i;
-        while (j > 0 && s[j - 1] != QLatin1Char(' '))
+        while (j > 0 && s[j - 1] != QLatin1Char(' ')) {
             --j;
+        }
         if (j == 0) {
             // No break before the overflow: the word runs on to the next space.
-            while (i < len && s[i - 1] != QLatin1Char(' '))
+            while (i < len && s[i - 1] != QLatin1Char(' ')) {
                 ++i;
-            if (i == len)
+            }
+            if (i == len) {
                 h -= lineHeight; // an over-wide word with nothing after it adds no line
+            }
         } else {
             i = j;
         }
@@ -150,8 +161,9 @@ TCustomLabel3D::TCustomLabel3D(QWidget* parent) : QWidget(parent) {
 TCustomLabel3D::~TCustomLabel3D() = default;
 
 void TCustomLabel3D::SetCaption(const QString& value) {
-    if (value == FCaption)
+    if (value == FCaption) {
         return;
+    }
     FCaption = value;
     Invalidate();
     AutoFit();
@@ -159,59 +171,67 @@ void TCustomLabel3D::SetCaption(const QString& value) {
 }
 
 void TCustomLabel3D::SetAlignment(TAlignment value) {
-    if (value == FAlignment)
+    if (value == FAlignment) {
         return;
+    }
     FAlignment = value;
     Invalidate();
 }
 
 void TCustomLabel3D::SetAutoSize(bool value) {
-    if (value == FAutoSize)
+    if (value == FAutoSize) {
         return;
+    }
     FAutoSize = value;
     AutoFit();
 }
 
 void TCustomLabel3D::SetBevelInner(TPanelBevel value) {
-    if (value == FBevelInner)
+    if (value == FBevelInner) {
         return;
+    }
     FBevelInner = value;
     Invalidate();
 }
 
 void TCustomLabel3D::SetBevelOuter(TPanelBevel value) {
-    if (value == FBevelOuter)
+    if (value == FBevelOuter) {
         return;
+    }
     FBevelOuter = value;
     Invalidate();
 }
 
 void TCustomLabel3D::SetBevelWidth(int value) {
     value = std::max(value, 1);
-    if (value == FBevelWidth)
+    if (value == FBevelWidth) {
         return;
+    }
     FBevelWidth = value;
     Invalidate();
 }
 
 void TCustomLabel3D::SetBorderStyle(TLabelBorderStyle value) {
-    if (value == FBorderStyle)
+    if (value == FBorderStyle) {
         return;
+    }
     FBorderStyle = value;
     Invalidate();
 }
 
 void TCustomLabel3D::SetBorderWidth(int value) {
     value = std::max(value, 0);
-    if (value == FBorderWidth)
+    if (value == FBorderWidth) {
         return;
+    }
     FBorderWidth = value;
     Invalidate();
 }
 
 void TCustomLabel3D::SetFocusControl(QWidget* value) {
-    if (value == FFocusControl)
+    if (value == FFocusControl) {
         return;
+    }
     disconnect(FFocusControlDestroyed);
     FFocusControl = value;
     if (value) {
@@ -224,83 +244,95 @@ void TCustomLabel3D::SetFocusControl(QWidget* value) {
 }
 
 void TCustomLabel3D::SetWordWrap(bool value) {
-    if (value == FWordWrap)
+    if (value == FWordWrap) {
         return;
+    }
     FWordWrap = value;
     AutoFit();
 }
 
 void TCustomLabel3D::SetShowAccelChar(bool value) {
-    if (value == FShowAccelChar)
+    if (value == FShowAccelChar) {
         return;
+    }
     FShowAccelChar = value;
     Invalidate();
     UpdateAccelShortcut();
 }
 
 void TCustomLabel3D::SetFont3D(TFont3D value) {
-    if (value == FFont3D)
+    if (value == FFont3D) {
         return;
+    }
     FFont3D = value;
     Invalidate();
 }
 
 void TCustomLabel3D::SetVerticalAlignment(TVerticalAlignment value) {
-    if (value == FVerticalAlignment)
+    if (value == FVerticalAlignment) {
         return;
+    }
     FVerticalAlignment = value;
     Invalidate();
 }
 
 void TCustomLabel3D::SetTransparent(bool value) {
-    if (value == FTransparent)
+    if (value == FTransparent) {
         return;
+    }
     FTransparent = value;
     Invalidate();
 }
 
 void TCustomLabel3D::SetColor(TColor value) {
-    if (value == FColor)
+    if (value == FColor) {
         return;
+    }
     FColor = value;
     Invalidate();
 }
 
 void TCustomLabel3D::SetFontColor(TColor value) {
-    if (value == FFontColor)
+    if (value == FFontColor) {
         return;
+    }
     FFontColor = value;
     Invalidate();
 }
 
 QChar TCustomLabel3D::AccelChar() const {
     const qsizetype amp = FCaption.indexOf(QLatin1Char('&'));
-    if (amp < 0 || amp + 1 >= FCaption.size())
+    if (amp < 0 || amp + 1 >= FCaption.size()) {
         return {};
+    }
     return FCaption[amp + 1];
 }
 
 bool TCustomLabel3D::CanTakeAccelChar(QChar c) const {
     const QWidget* target = FFocusControl.data();
-    if (!target || !isEnabled() || !FShowAccelChar)
+    if (!target || !isEnabled() || !FShowAccelChar) {
         return false;
+    }
     const QChar accel = AccelChar();
-    if (accel.isNull() || accel.toCaseFolded() != c.toCaseFolded())
+    if (accel.isNull() || accel.toCaseFolded() != c.toCaseFolded()) {
         return false;
+    }
     return target->isVisible() && target->isEnabled() && target->focusPolicy() != Qt::NoFocus;
 }
 
 bool TCustomLabel3D::HandleAccelChar(QChar c) {
-    if (!CanTakeAccelChar(c))
+    if (!CanTakeAccelChar(c)) {
         return false;
+    }
     FFocusControl->setFocus(Qt::ShortcutFocusReason);
     return true;
 }
 
 void TCustomLabel3D::UpdateAccelShortcut() {
     const QChar wanted = FFocusControl && FShowAccelChar ? AccelChar() : QChar();
-    if (wanted == FAccelShortcutChar)
+    if (wanted == FAccelShortcutChar) {
         return;
+    }
     delete FAccelShortcut;
     FAccelShortcut = nullptr;
     FAccelShortcutChar = wanted;
@@ -327,14 +359,16 @@ bool TCustomLabel3D::eventFilter(QObject* watched, QEvent* event) {
         static_cast<QWidget*>(watched)->window() == window()) {
         // The map is asked after the override has been offered to the focused control and its
         // parents: a label that cannot act leaves the key to the other shortcuts and controls.
-        if (type == QEvent::ShortcutOverride)
+        if (type == QEvent::ShortcutOverride) {
             FAccelShortcut->setEnabled(CanTakeAccelChar(FAccelShortcutChar));
+        }
         // A character that reaches the window unhandled.
         if (type == QEvent::KeyPress && watched == window()) {
             const QChar typed = TypedChar(*static_cast<QKeyEvent*>(event));
             bool handled = false;
-            if (!typed.isNull())
+            if (!typed.isNull()) {
                 platform::Guarded([&] { handled = HandleAccelChar(typed); });
+            }
             if (handled) {
                 event->accept();
                 return true;
@@ -346,19 +380,23 @@ bool TCustomLabel3D::eventFilter(QObject* watched, QEvent* event) {
 
 WinRect TCustomLabel3D::InnerRect() const {
     long long frame = std::max(FBorderWidth, 0);
-    if (FBorderStyle == TLabelBorderStyle::bsSingle)
+    if (FBorderStyle == TLabelBorderStyle::bsSingle) {
         frame += 1;
-    if (FBevelOuter != TPanelBevel::bvNone)
+    }
+    if (FBevelOuter != TPanelBevel::bvNone) {
         frame += FBevelWidth;
-    if (FBevelInner != TPanelBevel::bvNone)
+    }
+    if (FBevelInner != TPanelBevel::bvNone) {
         frame += FBevelWidth;
+    }
     return Shrunk(WinRect{0, 0, width(), height()}, frame);
 }
 
 WinRect TCustomLabel3D::TextRect() const {
     const WinRect inner = InnerRect();
-    if (FCaption.isEmpty() || FVerticalAlignment == TVerticalAlignment::taTopJustify)
+    if (FCaption.isEmpty() || FVerticalAlignment == TVerticalAlignment::taTopJustify) {
         return inner;
+    }
     const QFontMetrics metrics = fontMetrics();
     // The height of one line as the text is laid out when drawn (fractional metrics round up).
     const int lineHeight = metrics.boundingRect(QRect(), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("C")).height();
@@ -379,21 +417,26 @@ WinRect TCustomLabel3D::TextRect() const {
 }
 
 int TCustomLabel3D::QtTextFlags(unsigned flags) const {
-    if (!FShowAccelChar)
+    if (!FShowAccelChar) {
         flags |= dtNoPrefix;
+    }
     int qtFlags = Qt::AlignTop;
-    if (flags & dtCenter)
+    if (flags & dtCenter) {
         qtFlags |= Qt::AlignHCenter;
-    else if (flags & dtRight)
+    } else if (flags & dtRight) {
         qtFlags |= Qt::AlignRight;
-    else
+    } else {
         qtFlags |= Qt::AlignLeft;
-    if (flags & dtWordBreak)
+    }
+    if (flags & dtWordBreak) {
         qtFlags |= Qt::TextWordWrap;
-    if (flags & dtExpandTabs)
+    }
+    if (flags & dtExpandTabs) {
         qtFlags |= Qt::TextExpandTabs;
-    if (!(flags & dtNoPrefix))
+    }
+    if (!(flags & dtNoPrefix)) {
         qtFlags |= Qt::TextShowMnemonic;
+    }
     return qtFlags;
 }
 
@@ -403,21 +446,25 @@ QString TCustomLabel3D::ShownText() const {
 
 void TCustomLabel3D::MeasureLabelText(WinRect& rect, unsigned flags) const {
     QString text = ShownText();
-    if (text.isEmpty() || (FShowAccelChar && text == QLatin1String("&")))
+    if (text.isEmpty() || (FShowAccelChar && text == QLatin1String("&"))) {
         text = QStringLiteral(" "); // an empty label still measures one line
+    }
     int qtFlags = QtTextFlags(flags);
     // Unbroken lines keep their trailing spaces, so a lone space measures a space wide.
-    if (!(flags & dtWordBreak))
+    if (!(flags & dtWordBreak)) {
         qtFlags |= Qt::TextIncludeTrailingSpaces;
+    }
     const QRect extent = fontMetrics().boundingRect(ToQRect(rect), qtFlags, text);
-    if (!(flags & dtWordBreak))
+    if (!(flags & dtWordBreak)) {
         rect.Right = rect.Left + extent.width();
+    }
     rect.Bottom = rect.Top + extent.height();
 }
 
 void TCustomLabel3D::DrawLabelText(QPainter& canvas, const WinRect& rect, unsigned flags) const {
-    if (IsEmpty(rect))
+    if (IsEmpty(rect)) {
         return; // everything would be clipped away
+    }
     const QString text = ShownText();
     const int qtFlags = QtTextFlags(flags);
     canvas.setFont(font());
@@ -429,33 +476,39 @@ void TCustomLabel3D::DrawLabelText(QPainter& canvas, const WinRect& rect, unsign
     const bool enabled = isEnabled();
     const engine::TColor heavyShadow = enabled ? engine::clBtnShadow : engine::clBtnText;
     if (FFont3D != TFont3D::f3dsNone) {
-        if (FFont3D != TFont3D::f3dsLightRaised)
+        if (FFont3D != TFont3D::f3dsLightRaised) {
             drawCopy(1, 1, FFont3D == TFont3D::f3dsHeavyRaised ? heavyShadow : engine::clBtnHighlight);
-        if (FFont3D != TFont3D::f3dsLightInset)
+        }
+        if (FFont3D != TFont3D::f3dsLightInset) {
             drawCopy(-1, -1, FFont3D == TFont3D::f3dsHeavyInset ? heavyShadow : engine::clBtnHighlight);
+        }
     }
     drawCopy(0, 0, enabled ? FFontColor : engine::clGrayText);
 }
 
 void TCustomLabel3D::AutoFit() {
-    if (!FAutoSize)
+    if (!FAutoSize) {
         return;
+    }
     WinRect rect{0, 0, width(), height()};
     MeasureLabelText(rect, dtExpandTabs | (FWordWrap ? dtWordBreak : 0u));
     int newLeft = x();
-    if (FAlignment == TAlignment::taRightJustify)
+    if (FAlignment == TAlignment::taRightJustify) {
         newLeft = x() + width() - rect.Right; // the right edge stays
+    }
     setGeometry(newLeft, y(), rect.Right, rect.Bottom);
     // A layout that places this label decides its final geometry, as docking would.
-    if (parentWidget() && parentWidget()->layout())
+    if (parentWidget() && parentWidget()->layout()) {
         updateGeometry();
+    }
 }
 
 void TCustomLabel3D::paintEvent(QPaintEvent*) {
     QPainter canvas(this);
     WinRect rect{0, 0, width(), height()};
-    if (FBorderStyle == TLabelBorderStyle::bsSingle)
+    if (FBorderStyle == TLabelBorderStyle::bsSingle) {
         platform::PaintBevelFrame(canvas, rect, engine::clWindowText, engine::clWindowText, 1);
+    }
     if (FBevelOuter != TPanelBevel::bvNone) {
         const TBevelColors colors = BevelColors(FBevelOuter);
         platform::PaintBevelFrame(canvas, rect, colors.Top, colors.Bottom, FBevelWidth);
@@ -467,15 +520,17 @@ void TCustomLabel3D::paintEvent(QPaintEvent*) {
         platform::PaintBevelFrame(canvas, rect, colors.Top, colors.Bottom, FBevelWidth);
     }
     Q_ASSERT(rect == InnerRect());
-    if (!FTransparent && !IsEmpty(rect))
+    if (!FTransparent && !IsEmpty(rect)) {
         canvas.fillRect(ToQRect(rect), platform::ResolveColor(FColor));
+    }
 
     WinRect textRect = TextRect();
     unsigned horizontal = dtCenter;
-    if (FAlignment == TAlignment::taLeftJustify)
+    if (FAlignment == TAlignment::taLeftJustify) {
         horizontal = dtLeft;
-    else if (FAlignment == TAlignment::taRightJustify)
+    } else if (FAlignment == TAlignment::taRightJustify) {
         horizontal = dtRight;
+    }
     // Drawing always breaks between words, whatever WordWrap says.
     DrawLabelText(canvas, textRect, dtExpandTabs | dtWordBreak | horizontal);
 }

@@ -14,15 +14,17 @@ TPanel::TPanel(QWidget* parent) : QWidget(parent) {
 }
 
 void TPanel::SetColor(TColor value) {
-    if (value == FColor)
+    if (value == FColor) {
         return;
+    }
     FColor = value;
     update();
 }
 
 void TPanel::SetBevelOuter(TPanelBevel value) {
-    if (value == FBevelOuter)
+    if (value == FBevelOuter) {
         return;
+    }
     FBevelOuter = value;
     update();
 }
@@ -39,20 +41,23 @@ void TPanel::paintEvent(QPaintEvent*) {
 }
 
 void TPanel::mousePressEvent(QMouseEvent* event) {
-    if (OnMouseDown)
+    if (OnMouseDown) {
         OnMouseDown(this, event);
+    }
     event->accept();
 }
 
 void TPanel::mouseMoveEvent(QMouseEvent* event) {
-    if (OnMouseMove)
+    if (OnMouseMove) {
         OnMouseMove(this, event);
+    }
     event->accept();
 }
 
 void TPanel::mouseReleaseEvent(QMouseEvent* event) {
-    if (OnMouseUp)
+    if (OnMouseUp) {
         OnMouseUp(this, event);
+    }
     event->accept();
 }
 

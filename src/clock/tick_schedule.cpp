@@ -9,8 +9,9 @@ std::uint16_t NextTickInterval(const engine::ClockReading& reading, bool showSec
     // A leap second (60) ends its minute like second 59.
     const int second = std::clamp(reading.Second, 0, 59);
     const int toNextSecond = 1000 - millisecond + BoundaryMarginMs; // [3, 1002]
-    if (showSeconds)
+    if (showSeconds) {
         return static_cast<std::uint16_t>(toNextSecond);
+    }
     const int toNextMinute = (59 - second) * 1000 + toNextSecond;
     // An early wake near the minute costs one short extra sleep; a missed resume costs a minute.
     return static_cast<std::uint16_t>(std::min(toNextMinute, LongestTickIntervalMs));

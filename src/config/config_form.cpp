@@ -80,8 +80,9 @@ int ComboTextRoom(const QComboBox* combo) {
 
 int WidestItemText(const QComboBox* combo) {
     int widest = 0;
-    for (int i = 0; i < combo->count(); ++i)
+    for (int i = 0; i < combo->count(); ++i) {
         widest = std::max(widest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
+    }
     return widest;
 }
 
@@ -98,8 +99,9 @@ QStringList MonthItems() {
 
 QStringList DayItems() {
     QStringList items;
-    for (int day = 1; day <= DayItemCount; ++day)
+    for (int day = 1; day <= DayItemCount; ++day) {
         items << QString::number(day);
+    }
     return items;
 }
 
@@ -205,26 +207,30 @@ THalfState ReadGroup(const TRuleGroup& group) {
     state.FirstLastMode = group.FirstLastRadio->isChecked();
     state.DayMode = group.DayRadio->isChecked();
     const auto lists = Lists(group);
-    for (std::size_t i = 0; i < lists.size(); ++i)
+    for (std::size_t i = 0; i < lists.size(); ++i) {
         state.Items[i] = Item(lists[i]);
+    }
     return state;
 }
 
 void ShowGroup(const TRuleGroup& group, const THalfState& state) {
-    if (state.FirstLastMode)
+    if (state.FirstLastMode) {
         group.FirstLastRadio->setChecked(true);
-    else if (state.DayMode)
+    } else if (state.DayMode) {
         group.DayRadio->setChecked(true);
-    else
+    } else {
         UncheckBoth(group.FirstLastRadio, group.DayRadio);
+    }
     const auto lists = Lists(group);
-    for (std::size_t i = 0; i < lists.size(); ++i)
+    for (std::size_t i = 0; i < lists.size(); ++i) {
         Select(lists[i], state.Items[i]);
+    }
 }
 
 void ReadHalf(const THalfState& group, engine::DstRule& half) {
-    if (half.Selector <= engine::SundayOnOrAfter)
+    if (half.Selector <= engine::SundayOnOrAfter) {
         return; // the page cannot express this form; the default stands
+    }
     if (group.FirstLastMode) {
         half.Selector = static_cast<std::int16_t>(-group.Items[0] - 1); // -1 or -2
         half.Month = static_cast<std::uint8_t>(group.Items[1] + 1);
@@ -252,19 +258,23 @@ std::array<int, 8> GroupState(const TRuleGroup& group) {
 // Only "A".."Z" are lowered: the key and the entries follow the same fixed rule, whatever the
 // locale.
 QString LowerAscii(QString text) {
-    for (QChar& c : text)
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+    for (QChar& c : text) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) {
             c = QChar(c.unicode() + ('a' - 'A'));
+        }
+    }
     return text;
 }
 
 QString TrimControls(const QString& text) {
     qsizetype first = 0;
     qsizetype last = text.size();
-    while (first < last && text.at(first).unicode() <= 32)
+    while (first < last && text.at(first).unicode() <= 32) {
         ++first;
-    while (last > first && text.at(last - 1).unicode() <= 32)
+    }
+    while (last > first && text.at(last - 1).unicode() <= 32) {
         --last;
+    }
     return text.mid(first, last - first);
 }
 
@@ -281,8 +291,9 @@ TConfigForm::TConfigForm(QWidget* parent) : QDialog(parent), FUi(std::make_uniqu
     FillLists();
 
     for (QLabel* label :
-         {FUi->Label1, FUi->Label2, FUi->Label3, FUi->Label4, FUi->Label5, FUi->Label6, FUi->Label7, FUi->Label8})
+         {FUi->Label1, FUi->Label2, FUi->Label3, FUi->Label4, FUi->Label5, FUi->Label6, FUi->Label7, FUi->Label8}) {
         label->adjustSize();
+    }
     // The rule's labels keep their look when daylight saving is switched off: only the controls
     // are disabled, although Qt disables the labels with their group box.
     for (QLabel* label : {FUi->Label3, FUi->Label4, FUi->Label5, FUi->Label6, FUi->Label7, FUi->Label8}) {
@@ -291,11 +302,13 @@ TConfigForm::TConfigForm(QWidget* parent) : QDialog(parent), FUi(std::make_uniqu
                          palette.color(QPalette::Active, QPalette::WindowText));
         label->setPalette(palette);
     }
-    for (QComboBox* combo : findChildren<QComboBox*>())
+    for (QComboBox* combo : findChildren<QComboBox*>()) {
         CondenseToFit(combo, [combo] { return WidestItemText(combo) <= ComboTextRoom(combo); });
+    }
     for (QCheckBox* box :
-         {FUi->DSTCheckBox, FUi->TimeZoneDatabaseCheckBox, FUi->Hour24CheckBox, FUi->ShowSecondsCheckBox})
+         {FUi->DSTCheckBox, FUi->TimeZoneDatabaseCheckBox, FUi->Hour24CheckBox, FUi->ShowSecondsCheckBox}) {
         CondenseToFit(box, [box] { return box->sizeHint().width() <= box->width(); });
+    }
 
     FUi->TimeZoneListBox->setSelectionMode(QAbstractItemView::SingleSelection);
     FUi->TimeZoneListBox->setUniformItemSizes(true);
@@ -316,8 +329,9 @@ TConfigForm::TConfigForm(QWidget* parent) : QDialog(parent), FUi(std::make_uniqu
 TConfigForm::~TConfigForm() = default;
 
 void TConfigForm::FillLists() {
-    for (std::string_view zone : engine::ZoneList())
+    for (std::string_view zone : engine::ZoneList()) {
         FUi->TimeZoneListBox->addItem(QString::fromLatin1(zone.data(), static_cast<qsizetype>(zone.size())));
+    }
     for (const TRuleGroup& group : {StartGroup(*FUi), EndGroup(*FUi)}) {
         group.FirstLast->addItems(FirstLastItems());
         group.FirstLastMonth->addItems(MonthItems());
@@ -352,19 +366,23 @@ void TConfigForm::ConnectHandlers() {
     // Connected before the mode handlers below, which then act on the group as it starts.
     for (std::size_t half = 0; half < FKeptHalves.size(); ++half) {
         const TRuleGroup group = half == 0 ? StartGroup(*FUi) : EndGroup(*FUi);
-        for (QRadioButton* radio : {group.FirstLastRadio, group.DayRadio})
+        for (QRadioButton* radio : {group.FirstLastRadio, group.DayRadio}) {
             connect(radio, &QRadioButton::clicked, this,
                     [this, half, radio] { platform::Guarded([&] { RuleGroupEdited(half, radio); }); });
+        }
         for (QComboBox* combo :
-             {group.FirstLast, group.FirstLastMonth, group.FirstLastTime, group.Day, group.DayMonth, group.DayTime})
+             {group.FirstLast, group.FirstLastMonth, group.FirstLastTime, group.Day, group.DayMonth, group.DayTime}) {
             connect(combo, &QComboBox::activated, this,
                     [this, half, combo] { platform::Guarded([&] { RuleGroupEdited(half, combo); }); });
+        }
     }
     // activated, unlike currentIndexChanged, comes from the user only.
-    for (QComboBox* combo : {FUi->Start1ComboBox, FUi->Start2ComboBox, FUi->Start3ComboBox})
+    for (QComboBox* combo : {FUi->Start1ComboBox, FUi->Start2ComboBox, FUi->Start3ComboBox}) {
         connect(combo, &QComboBox::activated, this, guarded(&TConfigForm::Start1ComboBoxChange));
-    for (QComboBox* combo : {FUi->Start4ComboBox, FUi->Start5ComboBox, FUi->Start6ComboBox})
+    }
+    for (QComboBox* combo : {FUi->Start4ComboBox, FUi->Start5ComboBox, FUi->Start6ComboBox}) {
         connect(combo, &QComboBox::activated, this, guarded(&TConfigForm::Start4ComboBoxChange));
+    }
 }
 
 void TConfigForm::FormCreate() {
@@ -421,8 +439,9 @@ void TConfigForm::ShowRule(const engine::DstInfo& rule) {
     // A rule that is off still shows its own transitions, so that a clock's switched-off rule is
     // neither lost nor replaced by another clock's. Only a rule without any (the default of a zone
     // without daylight saving, both months 0) leaves the groups as they are.
-    if (!rule.Enabled() && rule.Start.Month == 0 && rule.End.Month == 0)
+    if (!rule.Enabled() && rule.Start.Month == 0 && rule.End.Month == 0) {
         return;
+    }
     LoadHalf(StartGroup(*FUi), rule.Start);
     LoadHalf(EndGroup(*FUi), rule.End);
     FKeptHalves = {TKeptHalf{rule.Start, GroupState(StartGroup(*FUi))},
@@ -438,16 +457,18 @@ engine::DstInfo TConfigForm::RebuildDstInfo(std::int32_t timeZone) const {
         const std::optional<TKeptHalf>& k = FKeptHalves.at(half);
         return timeZone == FKeptZone && k && GroupState(group) == k->Shown ? &k->Half : nullptr;
     };
-    if (const engine::DstRule* start = kept(0, page.Start))
+    if (const engine::DstRule* start = kept(0, page.Start)) {
         rule.Start = *start;
-    else
+    } else {
         ReadHalf(page.Start, rule.Start);
+    }
     // Enabled is the check box's, also over a kept half; a kept end half brings its own shift.
     rule.Start.Lead = page.Daylight ? 1 : 0;
-    if (const engine::DstRule* end = kept(1, page.End))
+    if (const engine::DstRule* end = kept(1, page.End)) {
         rule.End = *end;
-    else
+    } else {
         ReadHalf(page.End, rule.End);
+    }
     return rule;
 }
 
@@ -475,17 +496,20 @@ void TConfigForm::ChangeOwnRule(const std::function<void()>& change) {
 
 std::string TConfigForm::DatabaseZoneName(std::int32_t timeZone) const {
     // A name of the clock's own (from the settings file) stays while its zone does.
-    if (timeZone == FLoadedZone && !FLoadedZoneName.empty())
+    if (timeZone == FLoadedZone && !FLoadedZoneName.empty()) {
         return FLoadedZoneName;
-    if (timeZone < 0 || timeZone >= engine::ZoneCount)
+    }
+    if (timeZone < 0 || timeZone >= engine::ZoneCount) {
         return {};
+    }
     return std::string(engine::IanaZoneName(timeZone));
 }
 
 void TConfigForm::ShowDatabaseRule() {
     const date::time_zone* zone = engine::FindDatabaseZone(DatabaseZoneName(SelectedZone()));
-    if (zone == nullptr)
+    if (zone == nullptr) {
         return; // nothing to show: the page keeps what it holds
+    }
     const engine::DatabaseYearRule rule = engine::DatabaseRuleForYear(*zone, platform::CurrentClock().Read().Year);
     if (!rule.DaylightSaving) {
         SetDSTChecked(false);
@@ -522,25 +546,30 @@ void TConfigForm::TimeZoneDatabaseCheckBoxClick() {
 
 void TConfigForm::RuleGroupEdited(std::size_t half, QWidget* control) {
     std::optional<TKeptHalf>& kept = FKeptHalves.at(half);
-    if (!kept || kept->Half.Selector >= engine::LastSunday)
+    if (!kept || kept->Half.Selector >= engine::LastSunday) {
         return; // the group showed the half; the user's change applies to what it showed
+    }
     kept.reset();
     const std::int32_t zone = SelectedZone();
-    if (zone < 0 || zone >= engine::ZoneCount)
+    if (zone < 0 || zone >= engine::ZoneCount) {
         return;
+    }
     // The group's lists still hold what an earlier rule left there: the change starts from the
     // zone's default half, when the page can show that, with the user's own choice on top.
     const engine::DstInfo defaults = engine::DefaultDst(zone);
     const engine::DstRule& start = half == 0 ? defaults.Start : defaults.End;
-    if (start.Selector < engine::LastSunday)
+    if (start.Selector < engine::LastSunday) {
         return; // the rebuild keeps the default's half anyway
+    }
     auto* combo = qobject_cast<QComboBox*>(control);
     const int item = combo ? combo->currentIndex() : -1;
     LoadHalf(half == 0 ? StartGroup(*FUi) : EndGroup(*FUi), start);
-    if (combo)
+    if (combo) {
         Select(combo, item);
-    if (auto* radio = qobject_cast<QRadioButton*>(control))
+    }
+    if (auto* radio = qobject_cast<QRadioButton*>(control)) {
         radio->setChecked(true);
+    }
 }
 
 void TConfigForm::Load(const engine::ClockSettings& settings) {
@@ -608,8 +637,9 @@ int TConfigForm::ShowModal() {
 
 void TConfigForm::FindFrom(std::int32_t after) {
     const QString text = TrimControls(FUi->FindEdit->text());
-    if (text.isEmpty())
+    if (text.isEmpty()) {
         return;
+    }
     const QString key = QLatin1Char(' ') + LowerAscii(text);
     for (int i = std::max(after + 1, 0); i < FUi->TimeZoneListBox->count(); ++i) {
         if (CityPart(LowerAscii(FUi->TimeZoneListBox->item(i)->text())).contains(key)) {
@@ -629,8 +659,9 @@ void TConfigForm::FindNextButtonClick() {
 
 void TConfigForm::TimeZoneListBoxClick() {
     const std::int32_t index = SelectedZone();
-    if (index < 0 || index >= engine::ZoneCount)
+    if (index < 0 || index >= engine::ZoneCount) {
         throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+    }
     LoadRule(engine::DefaultDst(index));
 }
 
@@ -640,13 +671,14 @@ void TConfigForm::TimeZoneListBoxDblClick() {
 
 void TConfigForm::ClockPageControlChange() {
     QWidget* page = FUi->ClockPageControl->currentWidget();
-    if (page == FUi->TimeZoneTabSheet)
+    if (page == FUi->TimeZoneTabSheet) {
         FUi->TimeZoneListBox->setFocus(Qt::TabFocusReason);
-    else if (page == FUi->ClockAdjustTabSheet)
+    } else if (page == FUi->ClockAdjustTabSheet) {
         (FUi->DSTCheckBox->isEnabled() ? FUi->DSTCheckBox : FUi->TimeZoneDatabaseCheckBox)
             ->setFocus(Qt::TabFocusReason);
-    else if (page == FUi->GeneralTabSheet)
+    } else if (page == FUi->GeneralTabSheet) {
         FUi->Hour24CheckBox->setFocus(Qt::TabFocusReason);
+    }
 }
 
 void TConfigForm::DSTCheckBoxClick() {
@@ -656,8 +688,9 @@ void TConfigForm::DSTCheckBoxClick() {
              FUi->DSTStartGroupBox, FUi->Start1RadioButton, FUi->Start2RadioButton, FUi->Start1ComboBox,
              FUi->Start2ComboBox, FUi->Start3ComboBox, FUi->Start4ComboBox, FUi->Start5ComboBox, FUi->Start6ComboBox,
              FUi->DSTEndGroupBox, FUi->RadioButton1, FUi->RadioButton2, FUi->ComboBox1, FUi->ComboBox2, FUi->ComboBox3,
-             FUi->ComboBox4, FUi->ComboBox5, FUi->ComboBox6})
+             FUi->ComboBox4, FUi->ComboBox5, FUi->ComboBox6}) {
         control->setEnabled(enabled);
+    }
 }
 
 void TConfigForm::Start1ComboBoxChange() {

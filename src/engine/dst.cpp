@@ -234,24 +234,27 @@ const std::array<DstInfo, ZoneCount>& DefaultDstTable() {
 }
 
 DstInfo DefaultDst(std::int32_t timeZone) {
-    if (timeZone < 0 || timeZone >= ZoneCount)
+    if (timeZone < 0 || timeZone >= ZoneCount) {
         throw std::out_of_range("Time zone " + std::to_string(timeZone) +
                                 " has no default daylight-saving rule (zones are 0.." + std::to_string(ZoneCount - 1) +
                                 ")");
+    }
     return DefaultRules[static_cast<std::size_t>(timeZone)];
 }
 
 void ApplyDaylightSaving(const DstInfo& info, ZoneDateTime& t) {
-    if (!info.Enabled())
+    if (!info.Enabled()) {
         return;
+    }
     const std::int64_t tDayNumber = DayNumber(t.Year, t.Month, t.Day);
     const Moment start = TransitionIn(info.Start, t, tDayNumber);
     const Moment end = TransitionIn(info.End, t, tDayNumber);
     const Moment now{t.Month, t.Day, t.Hour, t.Minute};
     // Northern rules run from start to end within the year, southern ones across the new year.
     const bool inForce = start < end ? (start <= now && now < end) : start > end && (start <= now || now < end);
-    if (inForce)
+    if (inForce) {
         t.Minute += info.ShiftMinutes();
+    }
 }
 
 } // namespace velmora::engine

@@ -46,9 +46,11 @@ constexpr std::array<MacroName, 8> MacroNames = {{
 
 // The macro at the start of text (which follows a "$").
 const MacroName* MatchMacro(std::string_view text) {
-    for (const MacroName& macro : MacroNames)
-        if (text.starts_with(macro.Name))
+    for (const MacroName& macro : MacroNames) {
+        if (text.starts_with(macro.Name)) {
             return &macro;
+        }
+    }
     return nullptr;
 }
 
@@ -95,13 +97,15 @@ void ReplaceAll(std::string& text, std::string_view macro, std::string_view repl
 } // namespace
 
 std::string_view Utf8Prefix(std::string_view text, std::size_t maxBytes) {
-    if (text.size() <= maxBytes)
+    if (text.size() <= maxBytes) {
         return text;
+    }
     std::size_t end = maxBytes;
     // Step back over continuation bytes (10xxxxxx) to the start of the sequence that the cut
     // splits; a sequence has at most three of them.
-    for (int k = 0; k < 3 && end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0u) == 0x80u; ++k)
+    for (int k = 0; k < 3 && end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0u) == 0x80u; ++k) {
         --end;
+    }
     return text.substr(0, end);
 }
 
@@ -116,11 +120,13 @@ std::string ExpandCaption(std::string_view captionString2, const ZoneDateTime& t
     // template give every byte of the line up to the cut and the one after it.
     constexpr std::size_t MacroRatio = 5;
     constexpr std::size_t Spare = 32;
-    if (maxBytes < (std::string_view::npos - Spare) / MacroRatio)
+    if (maxBytes < (std::string_view::npos - Spare) / MacroRatio) {
         captionString2 = captionString2.substr(0, MacroRatio * maxBytes + Spare);
+    }
     std::size_t dollar = captionString2.find('$');
-    if (dollar == std::string_view::npos)
+    if (dollar == std::string_view::npos) {
         return std::string(Utf8Prefix(captionString2, maxBytes));
+    }
 
     std::string line;
     line.reserve(std::min(captionString2.size(), maxBytes) + 32);
@@ -165,8 +171,9 @@ std::string ExpandCaption(std::string_view captionString2, const ZoneDateTime& t
         }
         dollar = captionString2.find('$', copied);
     }
-    if (line.size() <= maxBytes)
+    if (line.size() <= maxBytes) {
         line.append(captionString2.substr(copied));
+    }
     line.resize(Utf8Prefix(line, maxBytes).size());
     return line;
 }

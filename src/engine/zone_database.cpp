@@ -42,12 +42,13 @@ DstRule TransitionAt(std::int64_t localStandard) {
     rule.Month = static_cast<std::uint8_t>(t.Month);
     rule.Hour = static_cast<std::uint8_t>(t.Hour);
     rule.Minute = static_cast<std::uint8_t>(t.Minute);
-    if (t.Weekday == 0 && t.Day <= 7)
+    if (t.Weekday == 0 && t.Day <= 7) {
         rule.Selector = FirstSunday;
-    else if (t.Weekday == 0 && t.Day + 7 > MonthLength(t.Year, t.Month))
+    } else if (t.Weekday == 0 && t.Day + 7 > MonthLength(t.Year, t.Month)) {
         rule.Selector = LastSunday;
-    else
+    } else {
         rule.Selector = static_cast<std::int16_t>(t.Day);
+    }
     rule.Day = static_cast<std::uint8_t>(t.Day - 1); // the page's day list item
     return rule;
 }
@@ -55,8 +56,9 @@ DstRule TransitionAt(std::int64_t localStandard) {
 } // namespace
 
 const date::time_zone* FindDatabaseZone(std::string_view ianaName) noexcept {
-    if (ianaName.empty())
+    if (ianaName.empty()) {
         return nullptr;
+    }
     try {
         const date::time_zone* zone = date::locate_zone(ianaName);
         // The zone's file is read on its first use: read it now, so that a later conversion of
@@ -103,8 +105,9 @@ DatabaseYearRule DatabaseRuleForYear(const date::time_zone& zone, int year) {
     }
 
     DatabaseYearRule result;
-    if (changes.size() < 2)
+    if (changes.size() < 2) {
         return result; // none, or a change of the standard offset
+    }
     result.DaylightSaving = true;
     if (changes.size() != 2 || changes[1].After != initial) {
         result.Expressible = false;

@@ -283,9 +283,10 @@ constexpr std::array<std::string_view, ZoneCount> IanaZones = {
 static_assert(IanaZones[FirstClockZone] == "Asia/Kolkata");
 
 void CheckIndex(std::int32_t index) {
-    if (index < 0 || index >= ZoneCount)
+    if (index < 0 || index >= ZoneCount) {
         throw std::out_of_range("Time zone " + std::to_string(index) + " is not in the zone list (0.." +
                                 std::to_string(ZoneCount - 1) + ")");
+    }
 }
 
 } // namespace

@@ -59,8 +59,9 @@ bool IsLeapYear(int year) {
 int MonthLength(int year, int month) {
     const std::int64_t month0 = std::int64_t{month} - 1;
     const auto index = static_cast<std::size_t>(FloorMod(month0, 12)); // [0, 11]
-    if (index == 1 && IsLeap(std::int64_t{year} + FloorDiv(month0, 12)))
+    if (index == 1 && IsLeap(std::int64_t{year} + FloorDiv(month0, 12))) {
         return 29;
+    }
     return MonthDays[index];
 }
 
@@ -80,8 +81,9 @@ std::int64_t UtcSecondsOf(const ClockReading& reading) {
 ZoneDateTime ZoneNow(const ClockSettings& settings, const ClockReading& reading) {
     // The database's zone gives the time of the reading's UTC instant directly: neither the
     // caption's offset, nor DstInfo, nor the machine's own daylight saving plays a part.
-    if (UsesTimeZoneDatabase(settings))
+    if (UsesTimeZoneDatabase(settings)) {
         return DatabaseZoneTime(*settings.DatabaseZone, UtcSecondsOf(reading), settings.DatabasePeriod);
+    }
     ZoneDateTime t;
     t.Year = reading.Year;
     t.Month = reading.Month;
@@ -101,8 +103,9 @@ std::string FormatTimeText(const ZoneDateTime& t, bool hour24, bool showSeconds)
     std::int64_t hour = t.Hour;
     if (!hour24) {
         hour = FloorMod(hour, 12); // [0, 11]
-        if (hour == 0)
+        if (hour == 0) {
             hour = 12;
+        }
     }
     char text[3 * (decimal::MaxDigits + 1) + 3];
     char* p = text + decimal::WriteTwoDigits(text, hour);

@@ -28,9 +28,10 @@ void Stroke(QPainter& canvas, const QColor& color, long long x0, long long y0, l
         topEdge = std::max(topEdge, -Far);
         right = std::min(right, Far);
         bottomEdge = std::min(bottomEdge, Far);
-        if (left <= right && topEdge <= bottomEdge)
+        if (left <= right && topEdge <= bottomEdge) {
             canvas.fillRect(QRect(int(left), int(topEdge), int(right - left + 1), int(bottomEdge - topEdge + 1)),
                             color);
+        }
     };
     if (x0 == x1) {
         const long long last = y1 > y0 ? y1 - 1 : y1 + 1; // end point excluded

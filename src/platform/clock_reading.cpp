@@ -31,9 +31,10 @@ engine::ClockReading ReadingAt(std::time_t t, long nanoseconds) {
     // of the machine's zone reach the next reading without a restart.
     tzset();
     std::tm local{};
-    if (localtime_r(&t, &local) == nullptr)
+    if (localtime_r(&t, &local) == nullptr) {
         throw std::runtime_error("The system time " + std::to_string(static_cast<long long>(t)) +
                                  " cannot be converted to a local date and time");
+    }
     engine::ClockReading reading;
     reading.Year = static_cast<std::uint16_t>(local.tm_year + 1900);
     reading.Month = static_cast<std::uint16_t>(local.tm_mon + 1);
@@ -67,8 +68,9 @@ bool WaitForClockStep(std::chrono::milliseconds limit) {
     const std::int64_t start = clock.TimeOfDayMs();
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (clock.TimeOfDayMs() == start) {
-        if (std::chrono::steady_clock::now() >= deadline)
+        if (std::chrono::steady_clock::now() >= deadline) {
             return false;
+        }
     }
     return true;
 }

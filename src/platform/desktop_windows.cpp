@@ -47,8 +47,9 @@ constexpr std::uint32_t AllDesktops = 0xFFFFFFFF;
 
 xcb_connection_t* Connection() {
     auto* app = qGuiApp;
-    if (!app)
+    if (!app) {
         return nullptr;
+    }
     auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;
 }
@@ -56,14 +57,16 @@ xcb_connection_t* Connection() {
 const Atoms& InternedAtoms(xcb_connection_t* connection) {
     static xcb_connection_t* interned = nullptr;
     static Atoms atoms;
-    if (interned == connection)
+    if (interned == connection) {
         return atoms;
+    }
     const std::array<const char*, 7> names{
         "_NET_WM_STATE",   "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_STICKY",
         "_NET_WM_DESKTOP", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS"};
     std::array<xcb_intern_atom_cookie_t, names.size()> cookies{};
-    for (std::size_t i = 0; i < names.size(); ++i)
+    for (std::size_t i = 0; i < names.size(); ++i) {
         cookies[i] = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(names[i])), names[i]);
+    }
     std::array<xcb_atom_t, names.size()> found{};
     for (std::size_t i = 0; i < names.size(); ++i) {
         xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookies[i], nullptr);
@@ -106,8 +109,9 @@ std::uint8_t InputExtensionOpcode() {
     static xcb_connection_t* asked = nullptr;
     static std::uint8_t opcode = 0;
     xcb_connection_t* connection = Connection();
-    if (!connection || asked == connection)
+    if (!connection || asked == connection) {
         return opcode;
+    }
     asked = connection;
     const char name[] = "XInputExtension";
     xcb_query_extension_reply_t* reply =
@@ -124,18 +128,21 @@ std::uint8_t InputExtensionOpcode() {
 void PrepareMap(QWidget& window, DesktopRole role) {
 #if defined(VELMORA_HAVE_XCB)
     xcb_connection_t* connection = Connection();
-    if (!connection || !window.isWindow())
+    if (!connection || !window.isWindow()) {
         return;
+    }
     const auto id = static_cast<xcb_window_t>(window.winId());
     const Atoms& atoms = InternedAtoms(connection);
-    if (atoms.State == XCB_ATOM_NONE)
+    if (atoms.State == XCB_ATOM_NONE) {
         return;
+    }
     // The window is withdrawn, so its state is the client's to write; the states that Qt writes
     // itself when it maps the window are merged into these.
     std::vector<std::uint32_t> states = ReadProperty(connection, id, atoms.State, XCB_ATOM_ATOM);
     for (xcb_atom_t wanted : {atoms.SkipTaskbar, atoms.SkipPager, atoms.Sticky}) {
-        if (std::find(states.begin(), states.end(), wanted) == states.end())
+        if (std::find(states.begin(), states.end(), wanted) == states.end()) {
             states.push_back(wanted);
+        }
     }
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atoms.State, XCB_ATOM_ATOM, 32,
                         static_cast<std::uint32_t>(states.size()), states.data());
@@ -151,17 +158,20 @@ void PrepareMap(QWidget& window, DesktopRole role) {
 QMargins FrameMargins(QWidget& window) {
     if (QWindow* handle = window.windowHandle()) {
         const QMargins known = handle->frameMargins();
-        if (!known.isNull())
+        if (!known.isNull()) {
             return known;
+        }
     }
 #if defined(VELMORA_HAVE_XCB)
     xcb_connection_t* connection = Connection();
-    if (!connection || !window.isWindow() || window.isVisible())
+    if (!connection || !window.isWindow() || window.isVisible()) {
         return {};
+    }
     const auto id = static_cast<xcb_window_t>(window.winId());
     const Atoms& atoms = InternedAtoms(connection);
-    if (atoms.RequestFrameExtents == XCB_ATOM_NONE)
+    if (atoms.RequestFrameExtents == XCB_ATOM_NONE) {
         return {};
+    }
     const xcb_window_t root = RootOf(connection, id);
     xcb_client_message_event_t request{};
     request.response_type = XCB_CLIENT_MESSAGE;
@@ -196,13 +206,16 @@ void CentreFrameOnScreen(QWidget& window) {
 
 QList<QRect> ScreenRects() {
     QList<QRect> rects;
-    if (!qGuiApp)
+    if (!qGuiApp) {
         return rects;
-    if (const QScreen* primary = QGuiApplication::primaryScreen())
+    }
+    if (const QScreen* primary = QGuiApplication::primaryScreen()) {
         rects.append(primary->geometry());
+    }
     for (const QScreen* screen : QGuiApplication::screens()) {
-        if (screen != QGuiApplication::primaryScreen())
+        if (screen != QGuiApplication::primaryScreen()) {
             rects.append(screen->geometry());
+        }
     }
     return rects;
 }
@@ -210,8 +223,9 @@ QList<QRect> ScreenRects() {
 QPoint VisiblePlace(const QRect& frame, const QList<QRect>& screens) {
     const QRect window = frame.isEmpty() ? QRect(frame.topLeft(), QSize(1, 1)) : frame;
     for (const QRect& screen : screens) {
-        if (screen.intersects(window))
+        if (screen.intersects(window)) {
             return frame.topLeft();
+        }
     }
     const QRect* nearest = nullptr;
     std::int64_t nearestDistance = std::numeric_limits<std::int64_t>::max();
@@ -227,8 +241,9 @@ QPoint VisiblePlace(const QRect& frame, const QList<QRect>& screens) {
             nearest = &screen;
         }
     }
-    if (!nearest)
+    if (!nearest) {
         return frame.topLeft();
+    }
     auto fit = [](int position, int length, int start, int span) {
         // Inside [start, start + span - length]; the start when it does not fit.
         return std::max(start, std::min(position, start + span - length));
@@ -238,28 +253,32 @@ QPoint VisiblePlace(const QRect& frame, const QList<QRect>& screens) {
 }
 
 DesktopWatcher::DesktopWatcher() {
-    if (auto* app = QCoreApplication::instance())
+    if (auto* app = QCoreApplication::instance()) {
         app->installNativeEventFilter(this);
+    }
 #if defined(VELMORA_HAVE_XCB)
     InputExtensionOpcode(); // asked now, not in the middle of an event
 #endif
 }
 
 DesktopWatcher::~DesktopWatcher() {
-    if (auto* app = QCoreApplication::instance())
+    if (auto* app = QCoreApplication::instance()) {
         app->removeNativeEventFilter(this);
+    }
 }
 
 bool DesktopWatcher::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
 #if defined(VELMORA_HAVE_XCB)
-    if (eventType != "xcb_generic_event_t")
+    if (eventType != "xcb_generic_event_t") {
         return false;
+    }
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     const std::uint8_t kind = event->response_type & 0x7f;
     auto windowWithId = [](xcb_window_t id) -> QWindow* {
         for (QWindow* window : QGuiApplication::allWindows()) {
-            if (window->handle() && static_cast<xcb_window_t>(window->winId()) == id)
+            if (window->handle() && static_cast<xcb_window_t>(window->winId()) == id) {
                 return window;
+            }
         }
         return nullptr;
     };
@@ -273,8 +292,9 @@ bool DesktopWatcher::nativeEventFilter(const QByteArray& eventType, void* messag
                 QMetaObject::invokeMethod(
                     this,
                     [this, guard] {
-                        if (guard && OnWindowDestroyed)
+                        if (guard && OnWindowDestroyed) {
                             OnWindowDestroyed(guard);
+                        }
                     },
                     Qt::QueuedConnection);
             }
@@ -305,8 +325,9 @@ bool DesktopWatcher::nativeEventFilter(const QByteArray& eventType, void* messag
             QMetaObject::invokeMethod(
                 this,
                 [this, guard, button] {
-                    if (guard && OnBlockedPress)
+                    if (guard && OnBlockedPress) {
                         OnBlockedPress(guard, button);
+                    }
                 },
                 Qt::QueuedConnection);
         }

@@ -46,15 +46,17 @@ bool QtStatusIconService::Add(const QIcon& icon, const QString& tip) {
 }
 
 bool QtStatusIconService::Modify(const QIcon& icon, const QString& tip) {
-    if (!Added)
+    if (!Added) {
         return false;
+    }
     Show(icon, tip);
     return true;
 }
 
 bool QtStatusIconService::Delete() {
-    if (!Added)
+    if (!Added) {
         return false;
+    }
     Added = false;
     Tray->hide();
     return true;
@@ -68,8 +70,9 @@ void QtStatusIconService::Show(const QIcon& icon, const QString& tip) {
     Tray->setIcon(icon);
     Tray->setToolTip(tip);
     // Qt refuses to show an icon without a picture; it appears with the first modify that has one.
-    if (!icon.isNull() && !Tray->isVisible())
+    if (!icon.isNull() && !Tray->isVisible()) {
         Tray->show();
+    }
 }
 
 void QtStatusIconService::Activated(QSystemTrayIcon::ActivationReason reason) {
@@ -77,8 +80,9 @@ void QtStatusIconService::Activated(QSystemTrayIcon::ActivationReason reason) {
     case QSystemTrayIcon::Trigger:
         // The click waits for one pass of the event loop: where the desktop reports both presses
         // of a double click, the double click arrives right behind the second one and goes first.
-        if (ClickPending)
+        if (ClickPending) {
             DeliverPendingClick();
+        }
         ClickPending = true;
         QTimer::singleShot(0, this, &QtStatusIconService::DeliverPendingClick);
         break;
@@ -86,10 +90,11 @@ void QtStatusIconService::Activated(QSystemTrayIcon::ActivationReason reason) {
         // A double click is left up, double click, left up. The first click has had its Trigger;
         // the second one's is waiting, or (XEmbed) was never reported and is made here.
         Notify(TrayMouseMessage::LeftDoubleClick);
-        if (ClickPending)
+        if (ClickPending) {
             DeliverPendingClick();
-        else
+        } else {
             Notify(TrayMouseMessage::LeftUp);
+        }
         break;
     case QSystemTrayIcon::Context:
         DeliverPendingClick();
@@ -105,8 +110,9 @@ void QtStatusIconService::Activated(QSystemTrayIcon::ActivationReason reason) {
 }
 
 void QtStatusIconService::BlockedPress(QWindow* window, int button) {
-    if (!Added || window->objectName() != EmbeddedIconWindowName)
+    if (!Added || window->objectName() != EmbeddedIconWindowName) {
         return;
+    }
     switch (button) {
     case LeftButton:
         Activated(QSystemTrayIcon::Trigger);
@@ -123,8 +129,9 @@ void QtStatusIconService::BlockedPress(QWindow* window, int button) {
 }
 
 void QtStatusIconService::DeliverPendingClick() {
-    if (!ClickPending)
+    if (!ClickPending) {
         return;
+    }
     ClickPending = false;
     Notify(TrayMouseMessage::LeftUp);
 }

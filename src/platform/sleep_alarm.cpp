@@ -28,8 +28,9 @@ bool Drain(int fd) {
 SleepAlarm::SleepAlarm() {
     // steady_clock is CLOCK_MONOTONIC, so its time points are the timer's absolute times.
     FTimer = ::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
-    if (FTimer < 0)
+    if (FTimer < 0) {
         ThrowSystemError("timerfd_create");
+    }
     FEvents = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (FEvents < 0) {
         const int error = errno;
@@ -50,8 +51,9 @@ void SleepAlarm::ArmAt(TimePoint deadline) {
     // An all-zero time would disarm the timer; the epoch of the monotonic clock is long past anyway.
     when.it_value.tv_sec = static_cast<time_t>(since / 1'000'000'000);
     when.it_value.tv_nsec = static_cast<long>(since % 1'000'000'000);
-    if (when.it_value.tv_sec <= 0 && when.it_value.tv_nsec <= 0)
+    if (when.it_value.tv_sec <= 0 && when.it_value.tv_nsec <= 0) {
         when.it_value.tv_nsec = 1;
+    }
     ::timerfd_settime(FTimer, TFD_TIMER_ABSTIME, &when, nullptr);
 }
 
@@ -77,12 +79,15 @@ SleepAlarm::Woken SleepAlarm::Wait() {
         // A disarm or re-arm may have taken back an expiry that poll saw: read, do not trust poll.
         const bool rang = (fds[0].revents & POLLIN) != 0 && Drain(FTimer);
         const bool interrupted = (fds[1].revents & POLLIN) != 0 && Drain(FEvents);
-        if (rang && interrupted)
+        if (rang && interrupted) {
             return Woken::RangAndInterrupted;
-        if (rang)
+        }
+        if (rang) {
             return Woken::Rang;
-        if (interrupted)
+        }
+        if (interrupted) {
             return Woken::Interrupted;
+        }
     }
 }
 

@@ -14,8 +14,9 @@ StatusIconServiceFactory& InstalledFactory() {
 } // namespace
 
 std::unique_ptr<StatusIconService> CreateStatusIconService() {
-    if (const auto& factory = InstalledFactory())
+    if (const auto& factory = InstalledFactory()) {
         return factory();
+    }
     return std::make_unique<QtStatusIconService>();
 }
 

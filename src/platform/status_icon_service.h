@@ -43,8 +43,9 @@ public:
 
 protected:
     void Notify(TrayMouseMessage message) const {
-        if (Handler)
+        if (Handler) {
             Handler(message);
+        }
     }
 
 private:

@@ -69,14 +69,18 @@ private:
     std::string Describe() const {
         std::string text;
         const auto add = [&text](const std::string& part) { text += (text.empty() ? " (" : ", ") + part; };
-        if (!File.empty())
+        if (!File.empty()) {
             add("settings file '" + File + "'");
-        if (Clock >= 0)
+        }
+        if (Clock >= 0) {
             add("clock " + std::to_string(Clock));
-        if (!Key.empty())
+        }
+        if (!Key.empty()) {
             add((KeyExists ? "key " : "missing key ") + Key);
-        if (!Value.empty())
+        }
+        if (!Value.empty()) {
             add("value \"" + Value + "\"");
+        }
         return text.empty() ? text : text + ")";
     }
 
@@ -134,25 +138,28 @@ void LoadClock(ClockSetOwner& owner, TRegistry& reg, std::int32_t n, bool hidden
     // Read verbatim; empty or missing: the clock follows its zone offset and its own rule.
     settings.TimeZoneName = text(TimeZoneNameValue);
     // A name the database lacks stays with the clock, to be saved back, and is not followed.
-    if (!settings.TimeZoneName.empty() && engine::FindDatabaseZone(settings.TimeZoneName) == nullptr)
+    if (!settings.TimeZoneName.empty() && engine::FindDatabaseZone(settings.TimeZoneName) == nullptr) {
         owner.ReportProblem(UnknownZoneMessage(n, key, settings));
+    }
 
     // ApplySettings rebuilds the record from the Configure dialog's page: loading the page from
     // the stored record keeps the clock's own rule across a restart. A zone outside the list
     // fails here with the list's range error, whatever the record holds.
     place.AtValue("TimeZone");
     const bool listedZone = settings.TimeZone >= 0 && settings.TimeZone < engine::ZoneCount;
-    if (listedZone && hasDst && IsWellFormedDstInfo(settings.DstInfo))
+    if (listedZone && hasDst && IsWellFormedDstInfo(settings.DstInfo)) {
         owner.LoadStoredRule(settings.TimeZone, settings.DstInfo);
-    else
+    } else {
         owner.LoadZoneRule(settings.TimeZone);
+    }
     // The zone offset comes from the caption, the one stored value that applying can fail on.
     place.AtValue("TimeZoneCaption");
     clock.ApplySettings();
     place.AtValue({});
     clock.StartClock();
-    if (!hidden)
+    if (!hidden) {
         clock.ShowClock();
+    }
     reg.CloseKey();
 }
 
@@ -174,8 +181,9 @@ void SaveClock(StoredClock& clock, TRegistry& reg) {
     reg.WriteBool("Hour24", settings.Hour24);
     reg.WriteBool("ShowSeconds", settings.ShowSeconds);
     // Empty only over a stored name, so that a clock switched back to its own rule stays so.
-    if (!settings.TimeZoneName.empty() || reg.ValueExists(TimeZoneNameValue))
+    if (!settings.TimeZoneName.empty() || reg.ValueExists(TimeZoneNameValue)) {
         reg.WriteString(TimeZoneNameValue, settings.TimeZoneName);
+    }
 }
 
 } // namespace
@@ -215,13 +223,15 @@ void LoadClocks(ClockSetOwner& owner, RegistryBackend& backend) {
         const std::int32_t count = reg->ReadInteger(NumberOfClocksValue);
         place.AtValue(HiddenValue);
         const bool hidden = reg->ReadBool(HiddenValue);
-        if (hidden)
+        if (hidden) {
             owner.SetClocksHidden(true);
+        }
         reg->OpenKey(CurrentClocksKey, false);
         place.AtValue(NumberOfClocksValue);
         const std::int32_t last = LastIndex(count);
-        for (std::int32_t n = 0; n <= last; ++n)
+        for (std::int32_t n = 0; n <= last; ++n) {
             LoadClock(owner, *reg, n, hidden, place);
+        }
         place.Leave();
         reg->Release();
     } catch (...) {

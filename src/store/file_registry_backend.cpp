@@ -34,8 +34,9 @@ public:
     ~Session() override { Backend.SessionOpen = false; }
 
     void Commit() override {
-        if (!Written())
+        if (!Written()) {
             return;
+        }
         WriteBack();
         MarkCommitted();
     }
@@ -48,42 +49,52 @@ private:
     void WriteBack() {
         const std::string text = FormatRegistryText(Tree());
         // A file its owner made read-only is a choice: the save does not go around it.
-        if (IsReadOnlyFile(Backend.Path))
+        if (IsReadOnlyFile(Backend.Path)) {
             throw RegistryError("Cannot write the settings file '" + Backend.Path +
                                 "': the settings file is read-only");
+        }
         MakeFolders(Backend.Folder, Backend.Path);
-        if (!FolderLock.Valid())
+        if (!FolderLock.Valid()) {
             FolderLock = LockFolder(Backend.Folder, Backend.LockTimeout);
+        }
 
         // Only the holder of the folder's lock writes temporary files, so while it is held any left by
         // an interrupted save are stale.
         RemoveTempFiles(Backend.Folder, TempPrefix);
         std::string tempPath = Backend.Folder + "/" + std::string(TempPrefix) + "XXXXXX";
         UniqueFd file(::mkstemp(tempPath.data()));
-        if (!file.Valid())
+        if (!file.Valid()) {
             WriteFailed("cannot create its new version in '" + Backend.Folder + "': ", errno);
+        }
         try {
-            if (::fchmod(file.Get(), 0600) != 0)
+            if (::fchmod(file.Get(), 0600) != 0) {
                 WriteFailed("cannot set the mode of its new version: ", errno);
+            }
             std::size_t done = 0;
             while (done < text.size()) {
                 const ssize_t n = ::write(file.Get(), text.data() + done, text.size() - done);
-                if (n < 0 && errno == EINTR)
+                if (n < 0 && errno == EINTR) {
                     continue;
-                if (n < 0)
+                }
+                if (n < 0) {
                     WriteFailed("cannot write its new version: ", errno);
+                }
                 done += static_cast<std::size_t>(n);
             }
-            if (::fsync(file.Get()) != 0)
+            if (::fsync(file.Get()) != 0) {
                 WriteFailed("cannot flush its new version to disk: ", errno);
-            if (!file.Close())
+            }
+            if (!file.Close()) {
                 WriteFailed("cannot close its new version: ", errno);
-            if (Backend.BeforeReplace)
+            }
+            if (Backend.BeforeReplace) {
                 Backend.BeforeReplace(tempPath);
+            }
             const int replaced = Backend.Replace ? Backend.Replace(tempPath, Backend.Path)
                                                  : ::rename(tempPath.c_str(), Backend.Path.c_str());
-            if (replaced != 0)
+            if (replaced != 0) {
                 WriteFailed("cannot replace it with its new version: ", errno);
+            }
         } catch (...) {
             ::unlink(tempPath.c_str());
             throw;
@@ -102,8 +113,9 @@ namespace {
 // by touch, say) holds no settings yet: a first start.
 RegistryKey ReadTree(const std::string& path) {
     const auto text = ReadFile(path, MaxFileSize);
-    if (!text || text->empty())
+    if (!text || text->empty()) {
         return RegistryKey();
+    }
     try {
         return ParseRegistryText(*text);
     } catch (const RegistryParseError& e) {
@@ -118,8 +130,9 @@ FileRegistryBackend::FileRegistryBackend(std::string filePath)
 
 std::unique_ptr<RegistrySession> FileRegistryBackend::OpenSession() {
     // A second session in the same process would wait for its own lock.
-    if (SessionOpen)
+    if (SessionOpen) {
         throw std::logic_error("the settings file '" + Path + "' is already open in this process");
+    }
     UniqueFd lock = LockFolder(Folder, LockTimeout);
     RegistryKey tree = ReadTree(Path);
     return std::make_unique<Session>(*this, std::move(tree), std::move(lock));
@@ -132,14 +145,16 @@ RegistryKey ReadRegistryFile(const std::string& filePath) {
 
 std::string RegistryFilePathFor(const char* xdgConfigHome, const char* home) {
     std::string folder;
-    if (IsAbsolute(xdgConfigHome))
+    if (IsAbsolute(xdgConfigHome)) {
         folder = xdgConfigHome;
-    else if (home != nullptr && home[0] != '\0')
+    } else if (home != nullptr && home[0] != '\0') {
         folder = std::string(home) + "/.config";
-    else
+    } else {
         return {};
-    while (!folder.empty() && folder.back() == '/')
+    }
+    while (!folder.empty() && folder.back() == '/') {
         folder.pop_back();
+    }
     return folder + "/velmora/registry.reg";
 }
 
@@ -151,13 +166,15 @@ std::string DefaultRegistryFilePath() {
         struct passwd entry {};
         struct passwd* found = nullptr;
         if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
-            found->pw_dir != nullptr)
+            found->pw_dir != nullptr) {
             accountHome = found->pw_dir;
+        }
         home = accountHome.c_str();
     }
     std::string path = RegistryFilePathFor(std::getenv("XDG_CONFIG_HOME"), home);
-    if (path.empty())
+    if (path.empty()) {
         throw RegistryError("Cannot find the folder for the settings file: neither XDG_CONFIG_HOME nor HOME is set");
+    }
     return path;
 }
 

@@ -54,8 +54,9 @@ void Convert23To24(TRegistry& reg, std::string_view versionKey, std::string_view
 namespace {
 const EarlierVersion* FindEarlierVersion(TRegistry& reg) {
     for (const EarlierVersion& version : EarlierVersions) {
-        if (reg.KeyExists(version.VersionKey))
+        if (reg.KeyExists(version.VersionKey)) {
             return &version;
+        }
     }
     return nullptr;
 }
@@ -69,8 +70,9 @@ std::string_view EarlierVersionKey(TRegistry& reg) {
 void MigrateSettings(RegistryBackend& backend) {
     TRegistry reg(backend);
     if (const EarlierVersion* version = FindEarlierVersion(reg)) {
-        if (version->Needs22To23)
+        if (version->Needs22To23) {
             Convert22To23(reg, version->VersionKey, version->ClocksKey);
+        }
         Convert23To24(reg, version->VersionKey, version->ClocksKey);
         reg.MoveKey(version->VersionKey, CurrentVersionKey, true);
     }

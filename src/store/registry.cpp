@@ -21,10 +21,12 @@ RegistryError SetDataFailed(std::string_view name) {
 
 // Whether path is base itself or lies below it.
 bool IsWithin(std::string_view path, std::string_view base) {
-    if (base.empty())
+    if (base.empty()) {
         return true;
-    if (path.size() < base.size() || !NamesEqual(path.substr(0, base.size()), base))
+    }
+    if (path.size() < base.size() || !NamesEqual(path.substr(0, base.size()), base)) {
         return false;
+    }
     return path.size() == base.size() || path[base.size()] == '\\';
 }
 
@@ -37,8 +39,9 @@ std::string Join(const std::string& path, std::string_view name) {
 TRegistry::TRegistry(RegistryBackend& backend) : Session(backend.OpenSession()) {}
 
 TRegistry::~TRegistry() {
-    if (!Session)
+    if (!Session) {
         return;
+    }
     // Leaving through a failure: what was written before it stays written, and the failure in
     // flight is the one to report.
     try {
@@ -48,16 +51,19 @@ TRegistry::~TRegistry() {
 }
 
 RegistrySession& TRegistry::Use() {
-    if (!Session)
+    if (!Session) {
         throw std::logic_error("registry access used after its release");
+    }
     return *Session;
 }
 
 std::string TRegistry::Resolve(std::string_view key) const {
-    if (!key.empty() && key.front() == '\\')
+    if (!key.empty() && key.front() == '\\') {
         return std::string(key.substr(1));
-    if (!Current)
+    }
+    if (!Current) {
         return std::string(key);
+    }
     return key.empty() ? *Current : Join(*Current, key);
 }
 
@@ -65,8 +71,9 @@ bool TRegistry::OpenKey(std::string_view key, bool canCreate) {
     std::string path = Resolve(key);
     RegistrySession& session = Use();
     const bool ok = canCreate ? session.CreateKey(path) : session.KeyExists(path);
-    if (ok)
+    if (ok) {
         Current = std::move(path);
+    }
     return ok;
 }
 
@@ -87,31 +94,38 @@ void TRegistry::MoveKey(std::string_view oldKey, std::string_view newKey, bool d
     const std::string from = Resolve(oldKey);
     const std::string to = Resolve(newKey);
     // A copy into the key's own subtree would never end.
-    if (!session.KeyExists(from) || session.KeyExists(to) || IsWithin(to, from))
+    if (!session.KeyExists(from) || session.KeyExists(to) || IsWithin(to, from)) {
         return;
-    if (!session.CreateKey(to))
+    }
+    if (!session.CreateKey(to)) {
         throw RegistryError("Failed to create key " + std::string(newKey));
+    }
     CopyValues(from, to);
     CopyKeys(from, to);
-    if (deleteOld)
+    if (deleteOld) {
         session.DeleteKey(from);
+    }
 }
 
 void TRegistry::CopyValues(const std::string& from, const std::string& to) {
     RegistrySession& session = Use();
     const auto copy = [&](const std::string& name) {
         auto value = session.QueryValue(from, name);
-        if (!value || value->Data.empty())
+        if (!value || value->Data.empty()) {
             return;
-        if (value->Type != RegSz && value->Type != RegExpandSz && value->Type != RegDword && value->Type != RegBinary)
+        }
+        if (value->Type != RegSz && value->Type != RegExpandSz && value->Type != RegDword && value->Type != RegBinary) {
             value->Type = RegNone;
-        if (!session.SetValue(to, name, *value))
+        }
+        if (!session.SetValue(to, name, *value)) {
             throw SetDataFailed(name);
+        }
     };
     copy("");
     for (const auto& name : session.ValueNames(from)) {
-        if (!name.empty())
+        if (!name.empty()) {
             copy(name);
+        }
     }
 }
 
@@ -120,8 +134,9 @@ void TRegistry::CopyKeys(const std::string& from, const std::string& to) {
     for (const auto& name : session.SubKeyNames(from)) {
         const std::string subFrom = Join(from, name);
         const std::string subTo = Join(to, name);
-        if (!session.CreateKey(subTo))
+        if (!session.CreateKey(subTo)) {
             throw RegistryError("Failed to create key " + name);
+        }
         CopyValues(subFrom, subTo);
         CopyKeys(subFrom, subTo);
     }
@@ -141,20 +156,24 @@ bool TRegistry::ValueExists(std::string_view name) {
 
 std::optional<RegValue> TRegistry::ReadValue(std::string_view name) {
     RegistrySession& session = Use();
-    if (!Current)
+    if (!Current) {
         return std::nullopt;
+    }
     return session.QueryValue(*Current, name);
 }
 
 std::int32_t TRegistry::ReadInteger(std::string_view name) {
     const auto value = ReadValue(name);
-    if (!value || value->Data.size() > 4)
+    if (!value || value->Data.size() > 4) {
         throw GetDataFailed(name);
-    if (value->Type != RegDword)
+    }
+    if (value->Type != RegDword) {
         throw InvalidDataType(name);
+    }
     std::uint32_t n = 0;
-    for (std::size_t i = 0; i < value->Data.size(); ++i)
+    for (std::size_t i = 0; i < value->Data.size(); ++i) {
         n |= std::uint32_t{value->Data[i]} << (8 * i);
+    }
     return static_cast<std::int32_t>(n);
 }
 
@@ -164,28 +183,33 @@ bool TRegistry::ReadBool(std::string_view name) {
 
 std::string TRegistry::ReadString(std::string_view name) {
     const auto value = ReadValue(name);
-    if (!value || value->Data.empty())
+    if (!value || value->Data.empty()) {
         return {};
-    if (value->Type != RegSz && value->Type != RegExpandSz)
+    }
+    if (value->Type != RegSz && value->Type != RegExpandSz) {
         throw InvalidDataType(name);
+    }
     const auto end = std::find(value->Data.begin(), value->Data.end(), std::uint8_t{0});
     return std::string(value->Data.begin(), end);
 }
 
 std::size_t TRegistry::ReadBinaryData(std::string_view name, std::span<std::uint8_t> buffer) {
     const auto value = ReadValue(name);
-    if (!value)
+    if (!value) {
         return 0;
-    if (value->Type != RegBinary || value->Data.size() > buffer.size())
+    }
+    if (value->Type != RegBinary || value->Data.size() > buffer.size()) {
         throw InvalidDataType(name);
+    }
     std::copy(value->Data.begin(), value->Data.end(), buffer.begin());
     return value->Data.size();
 }
 
 void TRegistry::WriteValue(std::string_view name, const RegValue& value) {
     RegistrySession& session = Use();
-    if (!Current || !session.SetValue(*Current, name, value))
+    if (!Current || !session.SetValue(*Current, name, value)) {
         throw SetDataFailed(name);
+    }
 }
 
 void TRegistry::WriteInteger(std::string_view name, std::int32_t value) {
@@ -212,8 +236,9 @@ void TRegistry::WriteBinaryData(std::string_view name, std::span<const std::uint
 
 void TRegistry::Release() {
     CloseKey();
-    if (!Session)
+    if (!Session) {
         return;
+    }
     // The session ends (and its lock is let go) whether or not the write-back succeeds.
     const std::unique_ptr<RegistrySession> session = std::move(Session);
     session->Commit();

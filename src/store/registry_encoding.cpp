@@ -60,16 +60,19 @@ bool IsValidUtf8(std::string_view bytes) {
         } else {
             return false;
         }
-        if (bytes.size() - i < length)
+        if (bytes.size() - i < length) {
             return false;
+        }
         for (std::size_t k = 1; k < length; ++k) {
             const auto next = static_cast<std::uint8_t>(bytes[i + k]);
-            if (!IsContinuation(next))
+            if (!IsContinuation(next)) {
                 return false;
+            }
             c = (c << 6) | (next & 0x3F);
         }
-        if (c < lowest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        if (c < lowest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
             return false;
+        }
         i += length;
     }
     return true;
@@ -80,10 +83,11 @@ std::string Windows1252ToUtf8(std::string_view bytes) {
     out.reserve(bytes.size() + bytes.size() / 8);
     for (const char ch : bytes) {
         const auto b = static_cast<std::uint8_t>(ch);
-        if (b >= 0x80 && b < 0xA0)
+        if (b >= 0x80 && b < 0xA0) {
             AppendUtf8(out, Windows1252High[b - 0x80]);
-        else
+        } else {
             AppendUtf8(out, b);
+        }
     }
     return out;
 }
@@ -109,8 +113,9 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
         }
         AppendUtf8(out, unit >= 0xD800 && unit <= 0xDFFF ? ReplacementCharacter : char32_t{unit});
     }
-    if (i < bytes.size())
+    if (i < bytes.size()) {
         AppendUtf8(out, ReplacementCharacter);
+    }
     return out;
 }
 

@@ -39,24 +39,28 @@ bool IsValidValueName(std::string_view name) {
 
 std::optional<std::vector<std::string_view>> SplitKeyPath(std::string_view path) {
     std::vector<std::string_view> names;
-    if (path.empty())
+    if (path.empty()) {
         return names;
+    }
     for (;;) {
         const auto cut = path.find('\\');
         const auto name = path.substr(0, cut);
-        if (!IsValidKeyName(name) || names.size() == MaxKeyDepth)
+        if (!IsValidKeyName(name) || names.size() == MaxKeyDepth) {
             return std::nullopt;
+        }
         names.push_back(name);
-        if (cut == std::string_view::npos)
+        if (cut == std::string_view::npos) {
             return names;
+        }
         path.remove_prefix(cut + 1);
     }
 }
 
 RegistryKey::RegistryKey(const RegistryKey& other)
     : KeyName(other.KeyName), ValueList(other.ValueList), ValueIndex(other.ValueIndex) {
-    for (const auto& [name, key] : other.SubKeyMap)
+    for (const auto& [name, key] : other.SubKeyMap) {
         SubKeyMap.emplace(name, std::make_unique<RegistryKey>(*key));
+    }
 }
 
 RegistryKey& RegistryKey::operator=(const RegistryKey& other) {
@@ -79,15 +83,17 @@ const RegistryKey* RegistryKey::FindSubKey(std::string_view name) const {
 
 RegistryKey& RegistryKey::AddSubKey(std::string_view name) {
     auto it = SubKeyMap.find(name);
-    if (it == SubKeyMap.end())
+    if (it == SubKeyMap.end()) {
         it = SubKeyMap.emplace(std::string(name), std::make_unique<RegistryKey>(std::string(name))).first;
+    }
     return *it->second;
 }
 
 bool RegistryKey::RemoveSubKey(std::string_view name) {
     const auto it = SubKeyMap.find(name);
-    if (it == SubKeyMap.end())
+    if (it == SubKeyMap.end()) {
         return false;
+    }
     SubKeyMap.erase(it);
     return true;
 }
@@ -95,16 +101,18 @@ bool RegistryKey::RemoveSubKey(std::string_view name) {
 std::vector<const RegistryKey*> RegistryKey::SubKeys() const {
     std::vector<const RegistryKey*> keys;
     keys.reserve(SubKeyMap.size());
-    for (const auto& entry : SubKeyMap)
+    for (const auto& entry : SubKeyMap) {
         keys.push_back(entry.second.get());
+    }
     return keys;
 }
 
 std::vector<std::string> RegistryKey::SubKeyNames() const {
     std::vector<std::string> names;
     names.reserve(SubKeyMap.size());
-    for (const auto& entry : SubKeyMap)
+    for (const auto& entry : SubKeyMap) {
         names.push_back(entry.second->Name());
+    }
     return names;
 }
 
@@ -124,8 +132,9 @@ void RegistryKey::SetValue(std::string_view name, RegValue value) {
 }
 
 bool operator==(const RegistryKey& a, const RegistryKey& b) {
-    if (a.KeyName != b.KeyName || a.ValueList != b.ValueList || a.SubKeyMap.size() != b.SubKeyMap.size())
+    if (a.KeyName != b.KeyName || a.ValueList != b.ValueList || a.SubKeyMap.size() != b.SubKeyMap.size()) {
         return false;
+    }
     return std::equal(a.SubKeyMap.begin(), a.SubKeyMap.end(), b.SubKeyMap.begin(),
                       [](const auto& x, const auto& y) { return *x.second == *y.second; });
 }

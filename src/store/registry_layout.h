@@ -24,8 +24,9 @@ inline std::string ClockKey(std::string_view clocksKey, std::int32_t n) {
 // The last index of a loop over a stored count, count - 1, with the overflow check that the
 // lowest 32-bit count fails.
 inline std::int32_t LastIndex(std::int32_t count) {
-    if (count == std::numeric_limits<std::int32_t>::min())
+    if (count == std::numeric_limits<std::int32_t>::min()) {
         throw std::overflow_error("Integer overflow");
+    }
     return count - 1;
 }
 

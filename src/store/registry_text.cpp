@@ -22,24 +22,29 @@ bool IsBlank(char c) {
 }
 
 std::string_view TrimLeft(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front()))
+    while (!s.empty() && IsBlank(s.front())) {
         s.remove_prefix(1);
+    }
     return s;
 }
 
 std::string_view TrimRight(std::string_view s) {
-    while (!s.empty() && IsBlank(s.back()))
+    while (!s.empty() && IsBlank(s.back())) {
         s.remove_suffix(1);
+    }
     return s;
 }
 
 int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
+    if (c >= '0' && c <= '9') {
         return c - '0';
-    if (c >= 'a' && c <= 'f')
+    }
+    if (c >= 'a' && c <= 'f') {
         return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
+    }
+    if (c >= 'A' && c <= 'F') {
         return c - 'A' + 10;
+    }
     return -1;
 }
 
@@ -49,13 +54,15 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
 
 // Reads 1..8 hex digits as a 32-bit number; nothing when s is anything else.
 std::optional<std::uint32_t> ParseHex32(std::string_view s) {
-    if (s.empty() || s.size() > 8)
+    if (s.empty() || s.size() > 8) {
         return std::nullopt;
+    }
     std::uint32_t n = 0;
     for (char c : s) {
         const int d = HexDigit(c);
-        if (d < 0)
+        if (d < 0) {
             return std::nullopt;
+        }
         n = (n << 4) | static_cast<std::uint32_t>(d);
     }
     return n;
@@ -67,13 +74,15 @@ public:
     explicit LineReader(std::string_view text) : Rest(text) {}
 
     bool Next(std::string_view& line) {
-        if (Rest.empty())
+        if (Rest.empty()) {
             return false;
+        }
         const auto cut = Rest.find('\n');
         line = Rest.substr(0, cut);
         Rest = cut == std::string_view::npos ? std::string_view() : Rest.substr(cut + 1);
-        if (!line.empty() && line.back() == '\r')
+        if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
+        }
         ++Number;
         return true;
     }
@@ -101,19 +110,22 @@ public:
             line = TrimRight(line);
             UnicodeExport = Utf16 && line == UnicodeHeader;
         }
-        if (line != Header && !UnicodeExport)
+        if (line != Header && !UnicodeExport) {
             Fail(Utf16 ? "the first line must be Windows Registry Editor Version 5.00 or REGEDIT4"
                        : "the first line must be REGEDIT4");
+        }
         while (Lines.Next(line)) {
             line = TrimLeft(line);
-            if (line.empty() || line.front() == ';')
+            if (line.empty() || line.front() == ';') {
                 continue;
-            if (line.front() == '[')
+            }
+            if (line.front() == '[') {
                 Section(TrimRight(line));
-            else if (line.front() == '"' || line.front() == '@')
+            } else if (line.front() == '"' || line.front() == '@') {
                 Value(line);
-            else
+            } else {
                 Fail("expected a [key] line or a \"name\"=value line");
+            }
         }
         return std::move(Root);
     }
@@ -122,33 +134,42 @@ private:
     [[noreturn]] void Fail(const std::string& reason) const { throw RegistryParseError(Lines.LineNumber(), reason); }
 
     void Section(std::string_view line) {
-        if (line.size() < 2 || line.back() != ']')
+        if (line.size() < 2 || line.back() != ']') {
             Fail("a key line must end with ']'");
+        }
         std::string_view path = line.substr(1, line.size() - 2);
-        if (!path.empty() && path.front() == '-')
+        if (!path.empty() && path.front() == '-') {
             Fail("deleting a key ([-...]) is not supported here");
+        }
         const auto cut = path.find('\\');
-        if (!NamesEqual(path.substr(0, cut), RootKeyName))
+        if (!NamesEqual(path.substr(0, cut), RootKeyName)) {
             Fail("keys must lie under HKEY_CURRENT_USER");
+        }
         Current = &Root;
-        if (cut == std::string_view::npos)
+        if (cut == std::string_view::npos) {
             return;
+        }
         path.remove_prefix(cut + 1);
         std::size_t depth = 0;
         for (;;) {
             const auto next = path.find('\\');
             const auto name = path.substr(0, next);
-            if (name.empty())
+            if (name.empty()) {
                 Fail("empty key name in the key path");
-            if (name.size() > MaxKeyNameLength)
+            }
+            if (name.size() > MaxKeyNameLength) {
                 Fail("key name longer than 255 bytes");
-            if (!IsValidKeyName(name))
+            }
+            if (!IsValidKeyName(name)) {
                 Fail("key name with a control character");
-            if (++depth > MaxKeyDepth)
+            }
+            if (++depth > MaxKeyDepth) {
                 Fail("keys nested deeper than 512 levels");
+            }
             Current = &Current->AddSubKey(name);
-            if (next == std::string_view::npos)
+            if (next == std::string_view::npos) {
                 return;
+            }
             path.remove_prefix(next + 1);
         }
     }
@@ -161,63 +182,73 @@ private:
         std::size_t i = 0;
         for (;;) {
             const std::size_t special = s.find_first_of("\"\\", i);
-            if (special == std::string_view::npos)
+            if (special == std::string_view::npos) {
                 Fail("quoted text without its closing quote");
+            }
             text.append(s.substr(i, special - i));
             if (s[special] == '"') {
                 s.remove_prefix(special + 1);
                 return text;
             }
-            if (special + 1 == s.size() || (s[special + 1] != '\\' && s[special + 1] != '"'))
+            if (special + 1 == s.size() || (s[special + 1] != '\\' && s[special + 1] != '"')) {
                 Fail("in quoted text a backslash must be followed by \\ or \"");
+            }
             text.push_back(s[special + 1]);
             i = special + 2;
         }
     }
 
     void Value(std::string_view line) {
-        if (Current == nullptr)
+        if (Current == nullptr) {
             Fail("value line before the first [key] line");
+        }
         std::string name;
         if (line.front() == '@') {
             line.remove_prefix(1);
         } else {
             line.remove_prefix(1);
             name = Quoted(line);
-            if (name.size() > MaxValueNameLength)
+            if (name.size() > MaxValueNameLength) {
                 Fail("value name longer than 16383 bytes");
-            if (!IsValidValueName(name))
+            }
+            if (!IsValidValueName(name)) {
                 Fail("value name with a NUL or line break");
+            }
         }
         line = TrimLeft(line);
-        if (line.empty() || line.front() != '=')
+        if (line.empty() || line.front() != '=') {
             Fail("expected '=' after the value name");
+        }
         line = TrimLeft(line.substr(1));
 
         RegValue value;
         if (!line.empty() && line.front() == '"') {
             line.remove_prefix(1);
             const std::string text = Quoted(line);
-            if (!TrimRight(line).empty())
+            if (!TrimRight(line).empty()) {
                 Fail("unexpected text after the closing quote");
+            }
             value.Type = RegSz;
             value.Data.assign(text.begin(), text.end());
             value.Data.push_back(0);
         } else if (StartsWithNoCase(line, "dword:")) {
             const auto n = ParseHex32(TrimRight(line.substr(6)));
-            if (!n)
+            if (!n) {
                 Fail("dword: must be followed by 1 to 8 hex digits");
+            }
             value.Type = RegDword;
-            for (int shift = 0; shift < 32; shift += 8)
+            for (int shift = 0; shift < 32; shift += 8) {
                 value.Data.push_back(static_cast<std::uint8_t>(*n >> shift));
+            }
         } else if (StartsWithNoCase(line, "hex:")) {
             value.Type = RegBinary;
             value.Data = HexList(line.substr(4));
         } else if (StartsWithNoCase(line, "hex(")) {
             const auto close = line.find(')');
             const auto type = close == std::string_view::npos ? std::nullopt : ParseHex32(line.substr(4, close - 4));
-            if (!type || close + 1 >= line.size() || line[close + 1] != ':')
+            if (!type || close + 1 >= line.size() || line[close + 1] != ':') {
                 Fail("hex( must be followed by 1 to 8 hex digits and \"):\"");
+            }
             value.Type = *type;
             value.Data = HexList(line.substr(close + 2));
             if (UnicodeExport && IsTextType(value.Type)) {
@@ -241,28 +272,33 @@ private:
         for (;;) {
             s = TrimLeft(s);
             if (s.empty()) {
-                if (expectByte && !bytes.empty())
+                if (expectByte && !bytes.empty()) {
                     Fail("hex data ends with a comma");
+                }
                 return bytes;
             }
             if (s.front() == '\\' && TrimRight(s.substr(1)).empty()) {
-                if (!Lines.Next(s))
+                if (!Lines.Next(s)) {
                     Fail("hex data continues past the end of the file");
+                }
                 continue;
             }
             if (expectByte) {
                 std::size_t digits = 0;
                 unsigned byte = 0;
-                while (digits < s.size() && digits < 2 && HexDigit(s[digits]) >= 0)
+                while (digits < s.size() && digits < 2 && HexDigit(s[digits]) >= 0) {
                     byte = (byte << 4) | static_cast<unsigned>(HexDigit(s[digits++]));
-                if (digits == 0 || (digits < s.size() && HexDigit(s[digits]) >= 0))
+                }
+                if (digits == 0 || (digits < s.size() && HexDigit(s[digits]) >= 0)) {
                     Fail("expected a hex byte of one or two digits");
+                }
                 bytes.push_back(static_cast<std::uint8_t>(byte));
                 s.remove_prefix(digits);
                 expectByte = false;
             } else {
-                if (s.front() != ',')
+                if (s.front() != ',') {
                     Fail("expected ',' between hex bytes");
+                }
                 s.remove_prefix(1);
                 expectByte = true;
             }
@@ -278,8 +314,9 @@ private:
 
 void AppendEscaped(std::string& out, std::string_view text) {
     for (char c : text) {
-        if (c == '\\' || c == '"')
+        if (c == '\\' || c == '"') {
             out.push_back('\\');
+        }
         out.push_back(c);
     }
 }
@@ -287,11 +324,13 @@ void AppendEscaped(std::string& out, std::string_view text) {
 // A text that the quoted form gives back byte for byte: one terminating NUL and no line break.
 bool IsQuotable(const RegValue& value) {
     const auto& d = value.Data;
-    if (value.Type != RegSz || d.empty() || d.back() != 0)
+    if (value.Type != RegSz || d.empty() || d.back() != 0) {
         return false;
+    }
     // Text that is not UTF-8 would make the whole file read as Windows-1252.
-    if (!IsValidUtf8(std::string_view(reinterpret_cast<const char*>(d.data()), d.size())))
+    if (!IsValidUtf8(std::string_view(reinterpret_cast<const char*>(d.data()), d.size()))) {
         return false;
+    }
     return std::none_of(d.begin(), d.end() - 1, [](std::uint8_t b) { return b == 0 || b == '\r' || b == '\n'; });
 }
 
@@ -347,8 +386,9 @@ void AppendValue(std::string& out, const NamedValue& named) {
 
 void AppendSection(std::string& out, const std::string& path, const RegistryKey& key) {
     out += '[' + path + "]\n";
-    for (const auto& value : key.Values())
+    for (const auto& value : key.Values()) {
         AppendValue(out, value);
+    }
     out.push_back('\n');
 }
 
@@ -370,10 +410,12 @@ RegistryKey ParseRegistryText(std::string_view text) {
         const bool bigEndian = text.starts_with(Utf16BeByteOrderMark);
         return Parser(Utf16ToUtf8(text.substr(2), bigEndian), true).Run();
     }
-    if (text.starts_with(ByteOrderMark))
+    if (text.starts_with(ByteOrderMark)) {
         text.remove_prefix(ByteOrderMark.size());
-    if (IsValidUtf8(text))
+    }
+    if (IsValidUtf8(text)) {
         return Parser(text, false).Run();
+    }
     // Not UTF-8: text written in the Western code page of Windows.
     return Parser(Windows1252ToUtf8(text), false).Run();
 }
@@ -381,8 +423,9 @@ RegistryKey ParseRegistryText(std::string_view text) {
 std::string FormatRegistryText(const RegistryKey& root) {
     std::string out(Header);
     out += "\n\n";
-    if (!root.Values().empty())
+    if (!root.Values().empty()) {
         AppendSection(out, std::string(RootKeyName), root);
+    }
     AppendSubKeys(out, std::string(RootKeyName), root);
     return out;
 }

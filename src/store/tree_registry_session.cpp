@@ -4,13 +4,15 @@ namespace velmora::store {
 
 RegistryKey* TreeRegistrySession::Find(std::string_view path) {
     const auto names = SplitKeyPath(path);
-    if (!names)
+    if (!names) {
         return nullptr;
+    }
     RegistryKey* key = &Root;
     for (const auto name : *names) {
         key = key->FindSubKey(name);
-        if (key == nullptr)
+        if (key == nullptr) {
             return nullptr;
+        }
     }
     return key;
 }
@@ -21,8 +23,9 @@ bool TreeRegistrySession::KeyExists(std::string_view path) {
 
 bool TreeRegistrySession::CreateKey(std::string_view path) {
     const auto names = SplitKeyPath(path);
-    if (!names)
+    if (!names) {
         return false;
+    }
     RegistryKey* key = &Root;
     for (const auto name : *names) {
         if (RegistryKey* sub = key->FindSubKey(name)) {
@@ -39,8 +42,9 @@ bool TreeRegistrySession::DeleteKey(std::string_view path) {
     const auto cut = path.rfind('\\');
     RegistryKey* parent = cut == std::string_view::npos ? &Root : Find(path.substr(0, cut));
     const auto name = cut == std::string_view::npos ? path : path.substr(cut + 1);
-    if (parent == nullptr || name.empty() || !parent->RemoveSubKey(name))
+    if (parent == nullptr || name.empty() || !parent->RemoveSubKey(name)) {
         return false;
+    }
     Dirty = true;
     return true;
 }
@@ -53,8 +57,9 @@ std::vector<std::string> TreeRegistrySession::SubKeyNames(std::string_view path)
 std::vector<std::string> TreeRegistrySession::ValueNames(std::string_view path) {
     std::vector<std::string> names;
     if (const RegistryKey* key = Find(path)) {
-        for (const auto& value : key->Values())
+        for (const auto& value : key->Values()) {
             names.push_back(value.Name);
+        }
     }
     return names;
 }
@@ -67,8 +72,9 @@ std::optional<RegValue> TreeRegistrySession::QueryValue(std::string_view path, s
 
 bool TreeRegistrySession::SetValue(std::string_view path, std::string_view name, const RegValue& value) {
     RegistryKey* key = Find(path);
-    if (key == nullptr || !IsValidValueName(name))
+    if (key == nullptr || !IsValidValueName(name)) {
         return false;
+    }
     key->SetValue(name, value);
     Dirty = true;
     return true;

@@ -60,8 +60,9 @@ TEST(CommandLineTextsTest, VersionIsTheProjectVersion) {
 TEST(CommandLineTextsTest, UsageNamesTheProgramAndEveryOption) {
     const QString usage = UsageText();
     EXPECT_TRUE(usage.startsWith(QStringLiteral("Usage: velmora [options]"))) << usage.toStdString();
-    for (const char* option : {"--help", "--version", "--print", "--settings <FILE>"})
+    for (const char* option : {"--help", "--version", "--print", "--settings <FILE>"}) {
         EXPECT_TRUE(usage.contains(QString::fromLatin1(option))) << option;
+    }
 }
 
 } // namespace

@@ -202,12 +202,13 @@ void TestAboutForm::textIsDrawnInTheNormalTextColour() {
     const QColor text = velmora::platform::ResolveColor(velmora::engine::clWindowText);
     const QColor face = velmora::platform::ResolveColor(velmora::engine::clBtnFace);
     int closest = 255 * 3;
-    for (int y = 0; y < image.height(); ++y)
+    for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
             closest = std::min(closest, qAbs(c.red() - text.red()) + qAbs(c.green() - text.green()) +
                                             qAbs(c.blue() - text.blue()));
         }
+    }
     QVERIFY2(closest < 90, qPrintable(QString("closest to the text colour: %1").arg(closest)));
     QCOMPARE(QColor(image.pixel(image.width() - 2, image.height() - 2)).name(), face.name());
 }

@@ -18,15 +18,17 @@ private slots:
 void TestAppIcon::iconHasEverySize() {
     const QIcon icon = velmora::VelmoraIcon();
     const QList<QSize> sizes = icon.availableSizes();
-    for (int size : velmora::VelmoraIconSizes())
+    for (int size : velmora::VelmoraIconSizes()) {
         QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
+    }
     QVERIFY(velmora::VelmoraIconSizes().contains(32)); // the About box's picture
 }
 
 void TestAppIcon::faceIsRoundAndOpaque_data() {
     QTest::addColumn<int>("size");
-    for (int size : velmora::VelmoraIconSizes())
+    for (int size : velmora::VelmoraIconSizes()) {
         QTest::addRow("%d px", size) << size;
+    }
 }
 
 void TestAppIcon::faceIsRoundAndOpaque() {
@@ -34,20 +36,23 @@ void TestAppIcon::faceIsRoundAndOpaque() {
     const QImage image = velmora::RenderVelmoraIcon(size);
     QCOMPARE(image.size(), QSize(size, size));
     const int last = size - 1;
-    for (QPoint corner : {QPoint(0, 0), QPoint(last, 0), QPoint(0, last), QPoint(last, last)})
+    for (QPoint corner : {QPoint(0, 0), QPoint(last, 0), QPoint(0, last), QPoint(last, last)}) {
         QCOMPARE(qAlpha(image.pixel(corner)), 0);
+    }
     // The rim is opaque all around: middle of each edge of the disc, and the centre.
     const int mid = size / 2;
     const int inset = size / 8;
     for (QPoint p : {QPoint(mid, inset), QPoint(mid, last - inset), QPoint(inset, mid), QPoint(last - inset, mid),
-                     QPoint(mid, mid)})
+                     QPoint(mid, mid)}) {
         QCOMPARE(qAlpha(image.pixel(p)), 255);
+    }
 }
 
 void TestAppIcon::smallSizesStayOnWholePixels_data() {
     QTest::addColumn<int>("size");
-    for (int size : {16, 22, 24, 32})
+    for (int size : {16, 22, 24, 32}) {
         QTest::addRow("%d px", size) << size;
+    }
 }
 
 // Around the centre of a small icon every pixel is either the white face or the hands' ink: no
@@ -61,12 +66,13 @@ void TestAppIcon::smallSizesStayOnWholePixels() {
     const QRgb ink = image.pixel(c - 1, c - 1); // where the hands meet
     QVERIFY(qGray(ink) < 64);
     int inkPixels = 0;
-    for (int y = c - reach; y < c + reach; ++y)
+    for (int y = c - reach; y < c + reach; ++y) {
         for (int x = c - reach; x < c + reach; ++x) {
             const QRgb pixel = image.pixel(x, y);
             QVERIFY2(pixel == white || pixel == ink, qPrintable(QString("pixel %1,%2").arg(x).arg(y)));
             inkPixels += pixel == ink;
         }
+    }
     // Both hands leave the centre: up for the minutes, right for the hours.
     QCOMPARE(image.pixel(c - 1, c - 3), ink);
     QCOMPARE(image.pixel(c, c - 3), ink);

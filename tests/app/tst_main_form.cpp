@@ -183,8 +183,9 @@ void TstMainForm::Start() {
 void TstMainForm::Finish() {
     if (Forms) {
         const QList<TClockForm*> clocks = Forms->MainForm->ClockList();
-        for (TClockForm* clock : clocks)
+        for (TClockForm* clock : clocks) {
             clock->close();
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Forms.reset();
     }
@@ -195,8 +196,9 @@ static void AcceptDialogWhenShown(bool& cancelWasDisabled, int& zoneShown) {
     auto* poll = new QTimer;
     QObject::connect(poll, &QTimer::timeout, poll, [poll, &cancelWasDisabled, &zoneShown] {
         auto* dialog = qobject_cast<TConfigForm*>(QApplication::activeModalWidget());
-        if (!dialog)
+        if (!dialog) {
             return;
+        }
         cancelWasDisabled = !Controls(*dialog).CancelButton->isEnabled();
         zoneShown = dialog->SelectedZone();
         QTest::mouseClick(Controls(*dialog).OKButton, Qt::LeftButton);
@@ -276,8 +278,9 @@ void TstMainForm::hiddenSetStaysHiddenUntilTheTrayClick() {
 
     QVERIFY(Tray);
     Tray->Send(TrayMouseMessage::LeftUp);
-    for (TClockForm* clock : owner.ClockList())
+    for (TClockForm* clock : owner.ClockList()) {
         QVERIFY(clock->isVisible());
+    }
     QCOMPARE(owner.ShowHideItem->text(), QStringLiteral("Hide"));
 }
 
@@ -311,8 +314,9 @@ void TstMainForm::doubleClickLeavesTheSetAsItWas() {
     Tray->Send(TrayMouseMessage::LeftDoubleClick);
     Tray->Send(TrayMouseMessage::LeftUp);
     QCOMPARE(owner.ShowHideItem->text(), QStringLiteral("Hide"));
-    for (TClockForm* clock : owner.ClockList())
+    for (TClockForm* clock : owner.ClockList()) {
         QVERIFY(clock->isVisible());
+    }
 }
 
 void TstMainForm::trayMenuItemsRunTheirCommands() {
@@ -322,8 +326,9 @@ void TstMainForm::trayMenuItemsRunTheirCommands() {
     QCOMPARE(owner.PopupMenu->defaultAction(), owner.ShowHideItem);
     owner.ShowHideItem->trigger();
     QCOMPARE(owner.ShowHideItem->text(), QStringLiteral("Show"));
-    for (TClockForm* clock : owner.ClockList())
+    for (TClockForm* clock : owner.ClockList()) {
         QVERIFY(!clock->isVisible());
+    }
 
     Forms->ConfigForm->show();
     emit owner.PopupMenu->aboutToShow();
@@ -390,8 +395,9 @@ void TstMainForm::failureAfterTheFirstClocksLeavesNoClockBehind() {
     QCOMPARE(message, "Failed to get data for 'Clock.Top' (settings file '" + SettingsPath().toStdString() +
                           "', clock 1, key \\Software\\Orvanti\\Velmora\\2.4\\Clocks\\1, value \"Clock.Top\")");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (QWidget* widget : QApplication::topLevelWidgets())
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
         QVERIFY2(!qobject_cast<TClockForm*>(widget), "a clock window outlived the failed start-up");
+    }
 }
 
 void TstMainForm::failedSaveKeepsTheClocksOpen() {
@@ -410,8 +416,9 @@ void TstMainForm::failedSaveKeepsTheClocksOpen() {
     QCOMPARE(Errors.front().back(), '.');
     QCOMPARE(owner.ClockCount(), 2);
     QVERIFY(!owner.Ending());
-    for (TClockForm* clock : owner.ClockList())
+    for (TClockForm* clock : owner.ClockList()) {
         QVERIFY(clock->isVisible());
+    }
 }
 
 void TstMainForm::windowManagerCloseEndsTheProgramWithEveryClockSaved() {

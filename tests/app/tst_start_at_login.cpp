@@ -102,8 +102,9 @@ void TstStartAtLogin::init() {
 void TstStartAtLogin::cleanup() {
     if (Forms) {
         const QList<TClockForm*> clocks = Forms->MainForm->ClockList();
-        for (TClockForm* clock : clocks)
+        for (TClockForm* clock : clocks) {
             clock->close();
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Forms.reset();
     }
@@ -251,17 +252,20 @@ void TstStartAtLogin::menuItemFailureShowsTheErrorBox() {
 void TstStartAtLogin::laterStartShowsHiddenClocks() {
     Start();
     TMainForm& owner = *Forms->MainForm;
-    for (TClockForm* clock : owner.ClockList())
+    for (TClockForm* clock : owner.ClockList()) {
         QVERIFY(!clock->isVisible());
+    }
     ShowClocksOnRequest(*Forms);
     QCOMPARE(owner.ShowHideItem->text(), QStringLiteral("Hide"));
-    for (TClockForm* clock : owner.ClockList())
+    for (TClockForm* clock : owner.ClockList()) {
         QVERIFY(clock->isVisible());
+    }
     // Shown already: they stay shown, and the set is not hidden by a second request.
     ShowClocksOnRequest(*Forms);
     QCOMPARE(owner.ShowHideItem->text(), QStringLiteral("Hide"));
-    for (TClockForm* clock : owner.ClockList())
+    for (TClockForm* clock : owner.ClockList()) {
         QVERIFY(clock->isVisible());
+    }
 }
 
 QTEST_MAIN(TstStartAtLogin)

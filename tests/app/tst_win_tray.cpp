@@ -273,8 +273,9 @@ void TestWinTray::mouseMessagesRaiseTheirEvents() {
     Tray->OnClick = [&](QObject* s) { seen << (s == Tray.get() ? "click" : "click from elsewhere"); };
     Tray->OnDblClick = [&](QObject* s) { seen << (s == Tray.get() ? "dblclick" : "dblclick from elsewhere"); };
     Tray->OnRightClick = [&](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { seen << "right"; };
-    for (auto message : messages)
+    for (auto message : messages) {
         Service->Send(message);
+    }
     QCOMPARE(seen.join(' '), events);
 }
 
@@ -421,10 +422,11 @@ void TestWinTray::qtServiceTurnsActivationsIntoMouseMessages() {
         }
     });
     for (int reason : reasons) {
-        if (reason < 0)
+        if (reason < 0) {
             QCoreApplication::processEvents();
-        else
+        } else {
             service.Activated(static_cast<QSystemTrayIcon::ActivationReason>(reason));
+        }
     }
     QCoreApplication::processEvents();
     QCOMPARE(seen.join(' '), messages);

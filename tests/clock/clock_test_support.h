@@ -48,8 +48,9 @@ public:
     void ShowAbout() override { ++AboutShown; }
     void CloseOwner() override {
         ++OwnerClosed;
-        if (OnCloseOwner)
+        if (OnCloseOwner) {
             OnCloseOwner();
+        }
     }
     std::function<void()> OnCloseOwner; // e.g. close every clock, as the tray owner does
     void RequestQuit() override { ++QuitRequested; }
@@ -126,10 +127,11 @@ inline void FlushEvents() {
 // Runs action on the Configure dialog once it is up (inside its modal loop).
 inline void WhenDialogShown(TConfigForm& dialog, std::function<void(TConfigForm&)> action) {
     QTimer::singleShot(10, &dialog, [&dialog, action = std::move(action)]() mutable {
-        if (dialog.isVisible())
+        if (dialog.isVisible()) {
             action(dialog);
-        else
+        } else {
             WhenDialogShown(dialog, std::move(action));
+        }
     });
 }
 

@@ -54,13 +54,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Without seconds a clock still wakes within a second; with them, within a second and the margin.
 TEST(NextTickIntervalTest, NeverZeroNorAboveOneSecond) {
-    for (const bool showSeconds : {false, true})
-        for (int second = 0; second <= 60; ++second)
+    for (const bool showSeconds : {false, true}) {
+        for (int second = 0; second <= 60; ++second) {
             for (int millisecond = 0; millisecond < 1000; ++millisecond) {
                 const int interval = NextTickInterval(At(5, second, millisecond), showSeconds);
                 ASSERT_GE(interval, 1);
                 ASSERT_LE(interval, showSeconds ? 1000 + BoundaryMarginMs : LongestTickIntervalMs);
             }
+        }
+    }
 }
 
 // A worker that sleeps each Interval on a monotonic clock, and a wall clock that the readings come
@@ -144,8 +146,9 @@ TEST_P(TickWalkTest, ClockStepIsFollowedAtTheNextTick) {
     for (const double step : {-3'600'000.0 - 437, -700.0, -1.0, 250.0, 86'400'000.0 + 613}) {
         const std::vector<Tick> ticks = Walk(row, true, 20, StepAt, step);
         std::size_t after = 0;
-        while (after < ticks.size() && ticks[after].Mono < StepAt)
+        while (after < ticks.size() && ticks[after].Mono < StepAt) {
             ++after;
+        }
         ASSERT_LT(after + 2, ticks.size()) << step;
         // The first tick after the step reads the stepped clock.
         EXPECT_DOUBLE_EQ(ticks[after].Wall, row.StartWallMs + ticks[after].Mono * row.WallRate + step) << step;

@@ -53,16 +53,19 @@ public:
 
     explicit RepaintCounter(QWidget* root) {
         root->installEventFilter(this);
-        for (QWidget* child : root->findChildren<QWidget*>())
+        for (QWidget* child : root->findChildren<QWidget*>()) {
             child->installEventFilter(this);
+        }
     }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             ++Paints;
-        if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
+        }
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Move) {
             ++Relayouts;
+        }
         return false;
     }
 };
@@ -93,8 +96,9 @@ QRgb Rgb(engine::TColor color) {
 QtMessageHandler PreviousHandler = nullptr;
 
 void QuietPlatformNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.startsWith(QLatin1String("This plugin does not support")))
+    if (message.startsWith(QLatin1String("This plugin does not support"))) {
         return;
+    }
     PreviousHandler(type, context, message);
 }
 
@@ -127,9 +131,11 @@ private:
 
     // Only target among the clocks is visible.
     bool OnlyVisible(const TClockForm* target) const {
-        for (const TClockForm* clock : FOwner->List)
-            if (clock->isVisible() != (clock == target))
+        for (const TClockForm* clock : FOwner->List) {
+            if (clock->isVisible() != (clock == target)) {
                 return false;
+            }
+        }
         return true;
     }
 
@@ -280,9 +286,11 @@ private slots:
         const QImage own = clock->grab().toImage();
         QCOMPARE(Pixel(own, x - 4, 2), qRgb(118, 118, 118) & 0xFFFFFFu);
         bool foreDrawn = false;
-        for (int y = 0; y < c - 1 && !foreDrawn; ++y)
-            for (int column = 12; column < x - 2 && !foreDrawn; ++column)
+        for (int y = 0; y < c - 1 && !foreDrawn; ++y) {
+            for (int column = 12; column < x - 2 && !foreDrawn; ++column) {
                 foreDrawn = Pixel(own, column, y) == (qRgb(250, 251, 0) & 0xFFFFFFu);
+            }
+        }
         QVERIFY(foreDrawn);
     }
 
@@ -511,8 +519,9 @@ private slots:
 
         TClockForm* third = MakeClock(Sydney, "$CITY");
         QCOMPARE(FOwner->Count, 3);
-        for (TClockForm* clock : FOwner->List)
+        for (TClockForm* clock : FOwner->List) {
             QVERIFY(clock->CloseClock->isEnabled());
+        }
 
         // Closing one of three leaves Close on the other two.
         second->CloseClock->trigger();
@@ -565,8 +574,9 @@ private slots:
         const QPointer<TClockForm> alive(clock);
         FOwner->OnCloseOwner = [this] {
             const QList<TClockForm*> open = FOwner->List;
-            for (TClockForm* c : open)
+            for (TClockForm* c : open) {
                 c->close();
+            }
         };
         bool aliveDuringDialog = false;
         WhenDialogShown(FOwner->Dialog, [&](TConfigForm& dialog) {
@@ -598,8 +608,9 @@ private slots:
             QCOMPARE(items[i]->isSeparator(), captions[i].isEmpty());
             QCOMPARE(items[i]->text(), captions[i]);
             QCOMPARE(items[i]->shortcut().toString(), shortcuts[i]);
-            if (!items[i]->isSeparator())
+            if (!items[i]->isSeparator()) {
                 QVERIFY(items[i]->isShortcutVisibleInContextMenu());
+            }
         }
         QCOMPARE(items[0], clock->NewClock);
         QCOMPARE(items[1], clock->N1);
@@ -650,8 +661,9 @@ private slots:
         clock->show();
         QVERIFY(QTest::qWaitForWindowExposed(clock));
         int triggered = 0;
-        for (QAction* item : clock->PopupMenu->actions())
+        for (QAction* item : clock->PopupMenu->actions()) {
             connect(item, &QAction::triggered, clock, [&triggered] { ++triggered; });
+        }
 
         QWindow* window = clock->windowHandle();
         const QPoint press = clock->TimeLabel->mapTo(clock, QPoint(10, 6));
@@ -694,8 +706,9 @@ private slots:
         QFETCH(int, clocksAfter);
         QFETCH(int, exits);
         TClockForm* clock = nullptr;
-        for (int i = 0; i < clocks; ++i)
+        for (int i = 0; i < clocks; ++i) {
             clock = MakeClock(London, "$CITY");
+        }
         clock->ShowClock();
         QVERIFY(QTest::qWaitForWindowActive(clock));
         QTest::keyClick(clock, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
@@ -856,14 +869,15 @@ private slots:
         clock->show();
         QVERIFY(QTest::qWaitForWindowExposed(clock));
         QWidget* target = nullptr;
-        if (control == "WindowPanel")
+        if (control == "WindowPanel") {
             target = clock->WindowPanel;
-        else if (control == "TimeLabel")
+        } else if (control == "TimeLabel") {
             target = clock->TimeLabel;
-        else if (control == "InfoLabel")
+        } else if (control == "InfoLabel") {
             target = clock->InfoLabel;
-        else
+        } else {
             target = clock->Bevel1;
+        }
         const QPoint start = clock->pos();
         const QPoint grip = target->rect().center();
 
@@ -922,8 +936,9 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, modifiers);
         QFETCH(int, to);
-        for (int i = 0; i < clocks; ++i)
+        for (int i = 0; i < clocks; ++i) {
             MakeClock(London, "$CITY");
+        }
         TClockForm* source = FOwner->List.at(from);
         // A press does nothing (and moves no focus); the release steps.
         QTest::keyPress(source, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
@@ -1079,8 +1094,9 @@ private slots:
         QCOMPARE(QString::fromStdString(after.TimeZoneName), stored);
         QCOMPARE(engine::UsesTimeZoneDatabase(after), !stored.isEmpty());
         QCOMPARE(clock->TimeLabel->Caption(), shown);
-        if (!accept)
+        if (!accept) {
             QVERIFY(SameSettings(after, before));
+        }
         // The rule is the page's on the zone's rule, and kept unused on the database.
         QCOMPARE(after.DstInfo, before.DstInfo);
     }
@@ -1279,17 +1295,21 @@ private slots:
             const QImage image = clock->grab().toImage();
             // What the window system shows of the window: its pixels inside the mask.
             const QRegion mask = clock->mask();
-            for (int y = 0; y < image.height(); ++y)
-                for (int x = 0; x < image.width(); ++x)
-                    if (mask.contains(QPoint(x, y)))
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    if (mask.contains(QPoint(x, y))) {
                         canvas.setPixel(10 + x, top + y, image.pixel(x, y));
+                    }
+                }
+            }
             // The part of the window outside the tab is not drawn.
             QCOMPARE(Pixel(canvas, 10 + clock->TabWidth() + 1, top + 1), Rgb(engine::clBackground));
             top += clock->height() + 12;
         }
         const QByteArray path = qgetenv("VELMORA_CLOCK_SCREENSHOT");
-        if (!path.isEmpty())
+        if (!path.isEmpty()) {
             QVERIFY(canvas.save(QString::fromLocal8Bit(path)));
+        }
     }
 };
 

@@ -65,18 +65,24 @@ QRgb Rgb(TColor color) {
 
 // Rows that hold a pixel other than background; -1 when there is none.
 int TopInkRow(const QImage& image, QRgb background) {
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != background)
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != background) {
                 return y;
+            }
+        }
+    }
     return -1;
 }
 
 int BottomInkRow(const QImage& image, QRgb background) {
-    for (int y = image.height() - 1; y >= 0; --y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != background)
+    for (int y = image.height() - 1; y >= 0; --y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != background) {
                 return y;
+            }
+        }
+    }
     return -1;
 }
 
@@ -103,8 +109,9 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             ++Count;
+        }
         return false;
     }
 };
@@ -129,8 +136,9 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override {
         const int key = event->key();
-        if (key != Qt::Key_Alt && key != Qt::Key_Shift && key != Qt::Key_Control && key != Qt::Key_Meta)
+        if (key != Qt::Key_Alt && key != Qt::Key_Shift && key != Qt::Key_Control && key != Qt::Key_Meta) {
             Keys << key;
+        }
         event->accept();
     }
 };
@@ -234,8 +242,9 @@ void tst_Label3D::defaults() {
     QCOMPARE(about[1], QStringLiteral("Version: 1.2"));
     QVERIFY(about[2].contains(QLatin1String("Velmora")));
     QCOMPARE(about[3], QStringLiteral("Address:"));
-    for (int i = 4; i < 7; ++i)
+    for (int i = 4; i < 7; ++i) {
         QVERIFY2(about[i].startsWith(QLatin1String("   ")) && about[i][3] != QLatin1Char(' '), qPrintable(about[i]));
+    }
     QVERIFY(about[7].contains(QLatin1String("@example.org")));
 }
 
@@ -330,8 +339,9 @@ void tst_Label3D::transparentLeavesParentVisible() {
 
     const QImage image = Render(scene.parent);
     const QPoint origin = scene.label->pos();
-    for (const PixelRule& rule : rules)
+    for (const PixelRule& rule : rules) {
         QCOMPARE(QColor(image.pixel(origin + rule.At)).name(), QColor(Rgb(rule.Expected)).name());
+    }
     // Outside the label the parent is untouched.
     QCOMPARE(image.pixel(origin + QPoint(70, 5)), ParentBackground);
 }
@@ -380,8 +390,9 @@ void tst_Label3D::textBlockHeight() {
 
 void tst_Label3D::textBlockHeightStopsOnceEnough() {
     QString caption;
-    for (int i = 0; i < 100000; ++i)
+    for (int i = 0; i < 100000; ++i) {
         caption += QStringLiteral("ab ");
+    }
     qsizetype measured = 0;
     const auto width = [&measured](QStringView text) {
         measured += text.size();
@@ -396,8 +407,9 @@ void tst_Label3D::textBlockHeightStopsOnceEnough() {
 void tst_Label3D::hugeCaptionIsPlacedAndDrawnAsItsVisibleStart() {
     QString huge;
     huge.reserve(3 * 2'000'000);
-    for (int i = 0; i < 2'000'000; ++i)
+    for (int i = 0; i < 2'000'000; ++i) {
         huge += QStringLiteral("ab ");
+    }
     for (const TVerticalAlignment alignment :
          {TVerticalAlignment::taCenterJustify, TVerticalAlignment::taBottomJustify}) {
         Scene scene;
@@ -911,12 +923,16 @@ void tst_Label3D::font3DImages() {
     QImage expected(plain.size(), QImage::Format_RGB32);
     expected.fill(background);
     const auto stamp = [&](int dx, int dy, qint64 color) {
-        if (color < 0)
+        if (color < 0) {
             return;
-        for (int y = 0; y < plain.height(); ++y)
-            for (int x = 0; x < plain.width(); ++x)
-                if (plain.pixel(x, y) != background && expected.rect().contains(x + dx, y + dy))
+        }
+        for (int y = 0; y < plain.height(); ++y) {
+            for (int x = 0; x < plain.width(); ++x) {
+                if (plain.pixel(x, y) != background && expected.rect().contains(x + dx, y + dy)) {
                     expected.setPixel(x + dx, y + dy, Rgb(static_cast<TColor>(color)));
+                }
+            }
+        }
     };
     stamp(1, 1, downRight);
     stamp(-1, -1, upLeft);
@@ -961,12 +977,14 @@ void tst_Label3D::mnemonics() {
     const QImage plain = Render(label);
     const int baseline = label.TextRect().Top + QFontMetrics(TestFont()).ascent();
     int differing = 0;
-    for (int y = 0; y < plain.height(); ++y)
-        for (int x = 0; x < plain.width(); ++x)
+    for (int y = 0; y < plain.height(); ++y) {
+        for (int x = 0; x < plain.width(); ++x) {
             if (marked.pixel(x, y) != plain.pixel(x, y)) {
                 ++differing;
                 QVERIFY2(y >= baseline, qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
             }
+        }
+    }
     QVERIFY(differing > 0);
 }
 

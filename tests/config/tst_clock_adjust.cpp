@@ -63,8 +63,9 @@ Group EndOf(const TConfigForm& f) {
 }
 
 Mode ModeOf(const Group& g) {
-    if (g.FirstRadio->isChecked())
+    if (g.FirstRadio->isChecked()) {
         return g.DayRadio->isChecked() ? NoMode : FirstLast; // both checked would be a fault
+    }
     return g.DayRadio->isChecked() ? DayOfMonth : NoMode;
 }
 
@@ -85,15 +86,19 @@ std::vector<QWidget*> RuleControls(const TConfigForm& f) {
 QString PageState(const TConfigForm& f) {
     QString state = QStringLiteral("dst=%1 radios=").arg(Controls(f).DSTCheckBox->isChecked());
     for (QRadioButton* r : {Controls(f).Start1RadioButton, Controls(f).Start2RadioButton, Controls(f).RadioButton1,
-                            Controls(f).RadioButton2})
+                            Controls(f).RadioButton2}) {
         state += QString::number(r->isChecked());
+    }
     state += QStringLiteral(" items=");
-    for (const Group& g : {StartOf(f), EndOf(f)})
-        for (QComboBox* c : {g.FirstRow[0], g.FirstRow[1], g.FirstRow[2], g.DayRow[0], g.DayRow[1], g.DayRow[2]})
+    for (const Group& g : {StartOf(f), EndOf(f)}) {
+        for (QComboBox* c : {g.FirstRow[0], g.FirstRow[1], g.FirstRow[2], g.DayRow[0], g.DayRow[1], g.DayRow[2]}) {
             state += QString::number(c->currentIndex()) + QLatin1Char(',');
+        }
+    }
     state += QStringLiteral(" enabled=");
-    for (QWidget* w : RuleControls(f))
+    for (QWidget* w : RuleControls(f)) {
         state += QString::number(w->isEnabled());
+    }
     return state;
 }
 
@@ -136,12 +141,13 @@ private:
     // Without a mode the group's lists keep what they held before.
     static void CheckGroup(const Group& g, Mode mode, const QStringList& texts, const QStringList& before) {
         QCOMPARE(ModeOf(g), mode);
-        if (mode == FirstLast)
+        if (mode == FirstLast) {
             QCOMPARE(Texts(g.FirstRow), texts);
-        else if (mode == DayOfMonth)
+        } else if (mode == DayOfMonth) {
             QCOMPARE(Texts(g.DayRow), texts);
-        else
+        } else {
             QCOMPARE(Texts(g.FirstRow) + Texts(g.DayRow), before);
+        }
     }
 
 private slots:
@@ -182,14 +188,16 @@ private slots:
             QCOMPARE(firstLast->maxVisibleItems(), 2);
             for (QComboBox* month : {g.FirstRow[1], g.DayRow[1]}) {
                 QStringList items;
-                for (int i = 0; i < month->count(); ++i)
+                for (int i = 0; i < month->count(); ++i) {
                     items << month->itemText(i);
+                }
                 QCOMPARE(items, months);
             }
             QComboBox* day = g.DayRow[0];
             QCOMPARE(day->count(), 31);
-            for (int i = 0; i < 31; ++i)
+            for (int i = 0; i < 31; ++i) {
                 QCOMPARE(day->itemText(i), QString::number(i + 1));
+            }
             for (QComboBox* time : {g.FirstRow[2], g.DayRow[2]}) {
                 QCOMPARE(time->count(), 48);
                 QCOMPARE(time->itemText(0), QStringLiteral("12:00 am"));
@@ -200,8 +208,9 @@ private slots:
                 QCOMPARE(time->itemText(26), QStringLiteral("01:00 pm"));
                 QCOMPARE(time->itemText(47), QStringLiteral("11:30 pm"));
             }
-            for (QComboBox* c : {g.FirstRow[0], g.FirstRow[1], g.FirstRow[2], g.DayRow[0], g.DayRow[1], g.DayRow[2]})
+            for (QComboBox* c : {g.FirstRow[0], g.FirstRow[1], g.FirstRow[2], g.DayRow[0], g.DayRow[1], g.DayRow[2]}) {
                 QVERIFY(!c->isEditable());
+            }
         }
     }
 
@@ -242,8 +251,9 @@ private slots:
         const QStringList endBefore = Texts(end.FirstRow) + Texts(end.DayRow);
         ClickZone(zone);
         QVERIFY(Controls(*Form).DSTCheckBox->isChecked());
-        for (QWidget* w : RuleControls(*Form))
+        for (QWidget* w : RuleControls(*Form)) {
             QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
+        }
         CheckGroup(start, startMode, startTexts, startBefore);
         CheckGroup(end, endMode, endTexts, endBefore);
     }
@@ -256,8 +266,9 @@ private slots:
         const QString edited = PageState(*Form);
         ClickZone(Bombay);
         QVERIFY(!Controls(*Form).DSTCheckBox->isChecked());
-        for (QWidget* w : RuleControls(*Form))
+        for (QWidget* w : RuleControls(*Form)) {
             QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+        }
         QCOMPARE(PageState(*Form).section(QLatin1Char(' '), 1, 2), edited.section(QLatin1Char(' '), 1, 2));
     }
 
@@ -407,26 +418,31 @@ private slots:
 
         QTest::mouseClick(Controls(*Form).DSTCheckBox, Qt::LeftButton, {}, QPoint(6, 8));
         QVERIFY(Controls(*Form).DSTCheckBox->isChecked());
-        for (QWidget* w : RuleControls(*Form))
+        for (QWidget* w : RuleControls(*Form)) {
             QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
+        }
         const QString enabled = PageState(*Form);
 
         QList<QImage> enabledLook;
-        for (QLabel* label : labels)
+        for (QLabel* label : labels) {
             enabledLook.append(label->grab().toImage());
+        }
         QTest::mouseClick(Controls(*Form).DSTCheckBox, Qt::LeftButton, {}, QPoint(6, 8));
         QVERIFY(!Controls(*Form).DSTCheckBox->isChecked());
-        for (QWidget* w : RuleControls(*Form))
+        for (QWidget* w : RuleControls(*Form)) {
             QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+        }
         QCOMPARE(PageState(*Form), initial);
         // The labels look the same with the rule switched off.
-        for (int i = 0; i < labels.size(); ++i)
+        for (int i = 0; i < labels.size(); ++i) {
             QVERIFY2(labels[i]->grab().toImage() == enabledLook[i], qPrintable(labels[i]->objectName()));
+        }
 
         QTest::keyClick(Controls(*Form).DSTCheckBox, Qt::Key_Space);
         QCOMPARE(PageState(*Form), enabled);
-        for (QLabel* label : labels)
+        for (QLabel* label : labels) {
             QVERIFY2(!label->testAttribute(Qt::WA_Disabled), qPrintable(label->objectName()));
+        }
 
         // Setting the state the box already has runs nothing.
         Controls(*Form).ComboBox3->setEnabled(false);
@@ -497,10 +513,11 @@ private slots:
         const DstInfo rule = Form->RebuildDstInfo(zone);
         const DstInfo defaults = DefaultDst(zone);
         QCOMPARE(rule.End, defaults.End);
-        if (defaults.Start.Selector == velmora::engine::SundayOnOrAfter)
+        if (defaults.Start.Selector == velmora::engine::SundayOnOrAfter) {
             QCOMPARE(rule.Start, defaults.Start);
-        else
+        } else {
             QCOMPARE(int(rule.Start.Selector), 2); // the day row's initial "2"
+        }
     }
 
     void rebuildEnabled_data() {
@@ -534,8 +551,9 @@ private slots:
     // rule that is switched off leaves the groups as they were, so only its lead byte is checked.
     void loadRuleRoundTrip() {
         for (const int before : {-1, Israel, Santiago, NewYork}) {
-            if (before >= 0)
+            if (before >= 0) {
                 Form->LoadRule(DefaultDst(before));
+            }
             for (int zone = 0; zone < velmora::engine::ZoneCount; ++zone) {
                 DstInfo expected = DefaultDst(zone);
                 if (!expected.Enabled()) {
@@ -612,13 +630,15 @@ private slots:
         Controls(*Form).FindEdit->clear();
         Form->SelectZone(zone);
         Form->LoadRule(stored);
-        if (stored.Start.Selector < 0)
+        if (stored.Start.Selector < 0) {
             QCOMPARE(ModeOf(StartOf(*Form)), NoMode);
+        }
         if (userPicksAMonth) {
             QComboBox* month = Controls(*Form).Start2ComboBox;
             QTest::keyClick(month, Qt::Key_Home);
-            for (int i = 0; i < 5; ++i)
+            for (int i = 0; i < 5; ++i) {
                 QTest::keyClick(month, Qt::Key_Down); // "June"
+            }
             QCOMPARE(Texts(StartOf(*Form).FirstRow), QStringList({"First", "June", "02:00 am"}));
             QCOMPARE(ModeOf(StartOf(*Form)), FirstLast);
         }

@@ -220,8 +220,9 @@ private slots:
                 QVERIFY2(width + 2 <= room, qPrintable(combo->objectName() + QLatin1Char(' ') + combo->itemText(i)));
             }
         }
-        for (QCheckBox* box : Form->findChildren<QCheckBox*>())
+        for (QCheckBox* box : Form->findChildren<QCheckBox*>()) {
             QVERIFY2(box->sizeHint().width() <= box->width(), qPrintable(box->objectName()));
+        }
         QCOMPARE(Controls(*Form).Start1ComboBox->font().family(), Form->font().family());
         QCOMPARE(Controls(*Form).Start3ComboBox->font().pixelSize(), Form->font().pixelSize());
     }
@@ -259,16 +260,19 @@ private slots:
         QList<QWidget*> chain;
         QWidget* widget = Controls(*Form).ClockPageControl;
         do {
-            if (expected.contains(widget) && !chain.contains(widget))
+            if (expected.contains(widget) && !chain.contains(widget)) {
                 chain << widget;
+            }
             widget = widget->nextInFocusChain();
         } while (widget != Controls(*Form).ClockPageControl);
         QList<QString> names;
-        for (QWidget* w : chain)
+        for (QWidget* w : chain) {
             names << w->objectName();
+        }
         QList<QString> expectedNames;
-        for (QWidget* w : expected)
+        for (QWidget* w : expected) {
             expectedNames << w->objectName();
+        }
         QCOMPARE(names, expectedNames);
     }
 

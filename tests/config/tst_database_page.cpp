@@ -56,8 +56,9 @@ struct Group {
     QComboBox* DayRow[3];
 
     Mode CurrentMode() const {
-        if (FirstRadio->isChecked())
+        if (FirstRadio->isChecked()) {
             return DayRadio->isChecked() ? NoMode : FirstLast;
+        }
         return DayRadio->isChecked() ? DayOfMonth : NoMode;
     }
     // The texts of the row of the current mode.
@@ -120,8 +121,9 @@ private:
     Year2026 FClock;
 
     void VerifyRuleControlsEnabled(bool enabled) {
-        for (QWidget* control : RuleControls(*Form))
+        for (QWidget* control : RuleControls(*Form)) {
             QVERIFY2(control->isEnabled() == enabled, qPrintable(control->objectName()));
+        }
     }
 
 private slots:
@@ -169,10 +171,12 @@ private slots:
         QCOMPARE(Controls(*Form).DSTCheckBox->isChecked(), inDaylight);
         QCOMPARE(StartOf(*Form).CurrentMode(), startMode);
         QCOMPARE(EndOf(*Form).CurrentMode(), endMode);
-        if (startMode != NoMode)
+        if (startMode != NoMode) {
             QCOMPARE(StartOf(*Form).Texts(), start);
-        if (endMode != NoMode)
+        }
+        if (endMode != NoMode) {
             QCOMPARE(EndOf(*Form).Texts(), end);
+        }
         VerifyRuleControlsEnabled(false);
         QVERIFY(DatabaseBox(*Form)->isEnabled());
     }

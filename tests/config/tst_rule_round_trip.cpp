@@ -104,12 +104,14 @@ void Activate(QComboBox* combo, int item) {
 
 void EditGroup(QRadioButton* firstRadio, QComboBox* const (&firstRow)[3], QRadioButton* dayRadio,
                QComboBox* const (&dayRow)[3], const GroupEdit& edit) {
-    if (edit.Mode == GroupEdit::Untouched)
+    if (edit.Mode == GroupEdit::Untouched) {
         return;
+    }
     const bool first = edit.Mode == GroupEdit::FirstLast;
     (first ? firstRadio : dayRadio)->click();
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         Activate(first ? firstRow[i] : dayRow[i], edit.Items[i]);
+    }
 }
 
 std::string Hex(const DstInfo& rule) {

@@ -33,8 +33,9 @@ std::int32_t ZoneOf(std::string_view city) {
     const auto found = std::find_if(zones.begin(), zones.end(), [city](std::string_view caption) {
         return caption.substr(caption.find(')') + 2) == city;
     });
-    if (found == zones.end())
+    if (found == zones.end()) {
         throw std::invalid_argument("no zone " + std::string(city));
+    }
     return static_cast<std::int32_t>(found - zones.begin());
 }
 
@@ -52,8 +53,9 @@ TEST(DstBytesTest, LayoutIsTheStoredOne) {
 
 TEST(DstBytesTest, AnyBytesSurviveARoundTrip) {
     DstBytes bytes{};
-    for (std::size_t i = 0; i < bytes.size(); ++i)
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
         bytes[i] = static_cast<std::uint8_t>(0xF0 + i);
+    }
     EXPECT_EQ(ToBytes(FromBytes(bytes)), bytes);
     EXPECT_EQ(FromBytes(bytes).Start.Selector, static_cast<std::int16_t>(0xF3F2));
 }
@@ -108,8 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DefaultDstTableTest, ExactlyTheListedZonesHaveNoDaylightSaving) {
     std::set<std::int32_t> none;
     const auto range = [&none](std::int32_t from, std::int32_t to) {
-        for (std::int32_t i = from; i <= to; ++i)
+        for (std::int32_t i = from; i <= to; ++i) {
             none.insert(i);
+        }
     };
     range(0, 6);
     range(12, 12);
@@ -118,18 +121,20 @@ TEST(DefaultDstTableTest, ExactlyTheListedZonesHaveNoDaylightSaving) {
     range(27, 29);
     range(32, 34);
     range(36, 39);
-    for (const std::int32_t i : {41, 42, 45, 48, 49, 61, 62, 66, 68, 117, 125, 127, 128})
+    for (const std::int32_t i : {41, 42, 45, 48, 49, 61, 62, 66, 68, 117, 125, 127, 128}) {
         none.insert(i);
+    }
     range(70, 108);
     range(110, 115);
     range(120, 123);
     ASSERT_EQ(none.size(), 89u);
     for (std::int32_t zone = 0; zone < ZoneCount; ++zone) {
         SCOPED_TRACE(std::string(ZoneCaption(zone)));
-        if (none.contains(zone))
+        if (none.contains(zone)) {
             EXPECT_EQ(Hex(ToBytes(DefaultDst(zone))), "00 00 00 00 00 00 00 00 3C 00 00 00 00 00 00 00");
-        else
+        } else {
             EXPECT_TRUE(DefaultDst(zone).Enabled());
+        }
     }
 }
 
@@ -168,8 +173,9 @@ TEST_P(DaylightSavingTest, ShiftsOnlyWhileInForce) {
     ZoneDateTime t = row.Standard;
     ApplyDaylightSaving(row.Rule, t);
     ZoneDateTime expected = row.Standard;
-    if (row.InForce)
+    if (row.InForce) {
         expected.Minute += row.Rule.ShiftMinutes();
+    }
     EXPECT_EQ(t, expected);
 }
 

@@ -116,8 +116,9 @@ TEST(BoundedLineTest, HugeTemplateGivesItsStart) {
 
     // The densest macros still fill the bound.
     std::string years;
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < 1000; ++i) {
         years += "$SHORTYEAR";
+    }
     EXPECT_EQ(ExpandCaption(years, At(5, 1, 1), dateString, 9), "050505050");
 }
 

@@ -53,16 +53,18 @@ ClockSettings DatabaseClock(std::int32_t zone, std::string_view name) {
 class ScopedTz {
 public:
     explicit ScopedTz(const std::string& zone) {
-        if (const char* old = std::getenv("TZ"))
+        if (const char* old = std::getenv("TZ")) {
             FOld = old;
+        }
         setenv("TZ", (":" + zone).c_str(), 1);
         tzset();
     }
     ~ScopedTz() {
-        if (FOld)
+        if (FOld) {
             setenv("TZ", FOld->c_str(), 1);
-        else
+        } else {
             unsetenv("TZ");
+        }
         tzset();
     }
     ScopedTz(const ScopedTz&) = delete;
@@ -99,8 +101,9 @@ std::vector<std::int64_t> GlibcTransitions(std::int64_t from, std::int64_t to) {
     long previous = GlibcLocal(from).tm_gmtoff;
     for (std::int64_t hour = from + 3600; hour < to + 3600; hour += 3600) {
         const long offset = GlibcLocal(hour).tm_gmtoff;
-        if (offset == previous)
+        if (offset == previous) {
             continue;
+        }
         std::int64_t before = hour - 3600; // old offset
         std::int64_t after = hour;         // new offset
         while (after - before > 1) {
@@ -129,11 +132,14 @@ TEST_P(ZoneTableTest, ExistsAndAgreesWithGlibcAcross2026) {
     const std::int64_t yearStart = UtcOf(2026, 1, 1);
     const std::int64_t yearEnd = UtcOf(2027, 1, 1);
     std::vector<std::int64_t> instants;
-    for (std::int64_t t = yearStart; t < yearEnd; t += 6 * 3600)
+    for (std::int64_t t = yearStart; t < yearEnd; t += 6 * 3600) {
         instants.push_back(t);
-    for (const std::int64_t change : GlibcTransitions(yearStart, yearEnd))
-        for (const std::int64_t delta : {-60, -1, 0, 60})
+    }
+    for (const std::int64_t change : GlibcTransitions(yearStart, yearEnd)) {
+        for (const std::int64_t delta : {-60, -1, 0, 60}) {
             instants.push_back(change + delta);
+        }
+    }
 
     // Machines in several zones read the same instants: their bias must not matter.
     constexpr std::int32_t MachineBiases[] = {0, -330, 300, 240, -765, 720};
@@ -155,9 +161,11 @@ TEST_P(ZoneTableTest, ExistsAndAgreesWithGlibcAcross2026) {
 INSTANTIATE_TEST_SUITE_P(EveryEntry, ZoneTableTest, testing::Range(0, ZoneCount),
                          [](const testing::TestParamInfo<int>& row) {
                              std::string name = "Entry" + std::to_string(row.param) + "_";
-                             for (const char c : ZoneCaption(row.param).substr(ZoneCaption(row.param).find(')') + 2))
-                                 if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+                             for (const char c : ZoneCaption(row.param).substr(ZoneCaption(row.param).find(')') + 2)) {
+                                 if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
                                      name += c;
+                                 }
+                             }
                              return name;
                          });
 
@@ -215,8 +223,9 @@ TEST_P(DatabaseFallbackTest, ShowsTheSpecifiedTime) {
     named.TimeZoneName = GetParam().TimeZoneName;
     DeriveOffsets(named);
     EXPECT_FALSE(UsesTimeZoneDatabase(named));
-    for (const ZoneDateTime& local : {At(2026, 3, 20, 12, 0, 0), At(2026, 7, 1, 0, 30, 0), At(2026, 12, 31, 23, 59)})
+    for (const ZoneDateTime& local : {At(2026, 3, 20, 12, 0, 0), At(2026, 7, 1, 0, 30, 0), At(2026, 12, 31, 23, 59)}) {
         EXPECT_EQ(ZoneNow(named, ReadingOf(local, -60)), ZoneNow(specified, ReadingOf(local, -60)));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, DatabaseFallbackTest,

@@ -20,14 +20,16 @@ namespace {
 class ZoneEnvironment : public testing::Test {
 protected:
     void SetUp() override {
-        if (const char* tz = std::getenv("TZ"))
+        if (const char* tz = std::getenv("TZ")) {
             saved_ = tz;
+        }
     }
     void TearDown() override {
-        if (saved_)
+        if (saved_) {
             setenv("TZ", saved_->c_str(), 1);
-        else
+        } else {
             unsetenv("TZ");
+        }
         tzset();
     }
     static void UseZone(const char* tz) {
@@ -52,8 +54,9 @@ TEST_P(ReadingAtTest, GivesLocalFieldsAndBiasOfTheSameInstant) {
     const ReadingRow& row = GetParam();
     const bool zoneFile = std::string_view(row.Tz).find(',') == std::string_view::npos &&
                           std::string_view(row.Tz).find('/') != std::string_view::npos;
-    if (zoneFile && !std::filesystem::exists(std::filesystem::path("/usr/share/zoneinfo") / row.Tz))
+    if (zoneFile && !std::filesystem::exists(std::filesystem::path("/usr/share/zoneinfo") / row.Tz)) {
         GTEST_SKIP() << "no zone file for " << row.Tz;
+    }
     UseZone(row.Tz);
     EXPECT_EQ(ReadingAt(row.Instant, 250'000'000), row.Expected);
 }

@@ -52,8 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"empty window far away", QRect(5000, 5000, 0, 0), {Laptop}, {1279, 799}}),
     [](const ::testing::TestParamInfo<PlaceCase>& row) {
         std::string name;
-        for (char ch : row.param.Name)
+        for (char ch : row.param.Name) {
             name += (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ? ch : '_';
+        }
         return name;
     });
 

@@ -50,10 +50,11 @@ TEST(SleepAlarmTest, MovedOrDisarmedAlarmDoesNotRingAtTheOldTime) {
     for (const bool disarm : {false, true}) {
         SleepAlarm alarm;
         alarm.ArmAt(Clock::now() + 1ms);
-        if (disarm)
+        if (disarm) {
             alarm.Disarm();
-        else
+        } else {
             alarm.ArmAt(Clock::now() + 3600s);
+        }
         std::this_thread::sleep_for(30ms);
         alarm.Interrupt();
         EXPECT_EQ(alarm.Wait(), Woken::Interrupted) << (disarm ? "disarmed" : "moved");

@@ -144,8 +144,9 @@ void TestBevel::everyFittingFrameWalked() {
         for (int w = 2 * width - 1; w <= 2 * width + 4; ++w) {
             for (int h = 2 * width - 1; h <= 2 * width + 4; ++h) {
                 // The model describes crossed-over rings only as far as they do not cross.
-                if (std::min(w, h) < 2 * width && std::min(w, h) % 2 == 0)
+                if (std::min(w, h) < 2 * width && std::min(w, h) % 2 == 0) {
                     continue;
+                }
                 for (const bool hostile : {false, true}) {
                     const WinRect rect{2, 1, 2 + w, 1 + h};
                     WinRect drawn = rect;

@@ -40,8 +40,9 @@ void TestMetrics::screenSizeIsThePrimaryScreen() {
 void TestMetrics::largestScreenSizeCoversEveryScreen() {
     const QSize largest = LargestScreenSize();
     QSize expected;
-    for (const QScreen* screen : QGuiApplication::screens())
+    for (const QScreen* screen : QGuiApplication::screens()) {
         expected = expected.expandedTo(screen->geometry().size());
+    }
     QCOMPARE(largest, expected);
     QVERIFY(largest.width() >= ScreenSize().width() && largest.height() >= ScreenSize().height());
 }

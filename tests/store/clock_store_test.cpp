@@ -83,8 +83,9 @@ protected:
     // The value as stored, or nothing.
     std::optional<RegValue> StoredValue(const std::string& key, const std::string& name) {
         TRegistry reg(Backend);
-        if (!reg.OpenKey(key, false))
+        if (!reg.OpenKey(key, false)) {
             return std::nullopt;
+        }
         return reg.ReadValue(name);
     }
 
@@ -114,8 +115,9 @@ TEST_P(StoredValues, LoadAsStoredOrFailWithTheMessage) {
     const bool versionValue = row.ValueName == "Number of Clocks" || row.ValueName == "Hiden";
     const std::string where = versionValue ? AtVersionKey(row.ValueName) : AtClock(0, row.ValueName);
     EXPECT_EQ(ThrownMessage([&] { LoadClocks(Owner, Backend); }), row.Failure.empty() ? "" : row.Failure + where);
-    if (row.Check)
+    if (row.Check) {
         row.Check(Owner);
+    }
     EXPECT_EQ(ReadAll(File()), text); // a load writes nothing
 }
 
@@ -409,8 +411,9 @@ TEST_F(ClockStore, SaveWritesTheFourteenValuesInOrder) {
                                    ->FindSubKey("0");
     ASSERT_NE(clock, nullptr);
     std::vector<std::string> names;
-    for (const auto& v : clock->Values())
+    for (const auto& v : clock->Values()) {
         names.push_back(v.Name);
+    }
     EXPECT_EQ(names, (std::vector<std::string>{"Clock.Left", "Clock.Top", "TimeZone", "DST Info", "TimeZoneCaption",
                                                "CaptionString", "CaptionString2", "Time.Color", "Time.Font.Color",
                                                "GMTString", "DateString", "CityString", "Hour24", "ShowSeconds"}));
@@ -421,8 +424,9 @@ TEST_F(ClockStore, SaveWritesTheFourteenValuesInOrder) {
 }
 
 TEST_F(ClockStore, FiveSavedThenTwoClosedLeavesTheSurplusKeys) {
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         Owner.AddClock(100 * i, 0, 44);
+    }
     SaveClocks(Owner, Backend);
     Owner.CloseClock(3);
     Owner.CloseClock(1);
@@ -487,8 +491,9 @@ TEST_P(StoredZoneName, LoadsReportsAndSavesItBack) {
         EXPECT_TRUE(Owner.Problems.empty());
     } else {
         ASSERT_EQ(Owner.Problems.size(), 1u);
-        for (const std::string& part : row.Mentioned)
+        for (const std::string& part : row.Mentioned) {
             EXPECT_NE(Owner.Problems[0].find(part), std::string::npos) << Owner.Problems[0] << " lacks " << part;
+        }
         // Reported before the clock's settings are applied; the load goes on.
         const auto& log = Owner.Log;
         const auto reported = std::find(log.begin(), log.end(), "ReportProblem");

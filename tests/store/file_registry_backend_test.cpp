@@ -32,8 +32,9 @@ protected:
     fs::path File() const { return Folder() / "registry.reg"; }
     std::vector<std::string> FolderEntries() const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(Folder()))
+        for (const auto& entry : fs::directory_iterator(Folder())) {
             names.push_back(entry.path().filename().string());
+        }
         return names;
     }
 
@@ -57,15 +58,17 @@ TEST_F(SettingsFile, EveryValueTypeRoundTripsThroughTheFile) {
     {
         TRegistry reg(Backend);
         ASSERT_TRUE(reg.OpenKey("\\Software\\Orvanti\\Values", true));
-        for (const auto& v : values)
+        for (const auto& v : values) {
             reg.WriteValue(v.Name, v.Value);
+        }
         reg.Release();
     }
     TRegistry reg(Backend);
     ASSERT_TRUE(reg.OpenKey("\\software\\ORVANTI\\values", false));
     EXPECT_EQ(reg.GetValueNames().size(), values.size());
-    for (const auto& v : values)
+    for (const auto& v : values) {
         EXPECT_EQ(reg.ReadValue(v.Name), v.Value) << v.Name;
+    }
 }
 
 TEST_F(SettingsFile, ReadingOnlyCreatesNoFileOrFolder) {
@@ -119,8 +122,9 @@ TEST_P(DanglingLink, FirstStartThenTheSaveCreatesTheTargetAndTheLinkStays) {
     const fs::path target = Temp.Path() / "dotfiles" / "velmora" / "registry.reg";
     fs::create_directories(Folder());
     std::string pointsTo = row.Target;
-    if (pointsTo.starts_with("$TEMP"))
+    if (pointsTo.starts_with("$TEMP")) {
         pointsTo = Temp.Path().string() + pointsTo.substr(5);
+    }
     fs::path link = File();
     for (int hop = 1; hop < row.Hops; ++hop) {
         const fs::path next = Folder() / ("link" + std::to_string(hop));
@@ -170,8 +174,9 @@ TEST_P(NotARegularFile, IsRefusedBeforeItIsOpened) {
     if (read.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
         const int writer = ::open(backend.FilePath().c_str(), O_WRONLY | O_NONBLOCK);
         read.wait();
-        if (writer >= 0)
+        if (writer >= 0) {
             ::close(writer);
+        }
         FAIL() << "the read waited in open()";
     }
     EXPECT_EQ(read.get(), "Cannot read the settings file '" + backend.FilePath() + "': not a regular file");
@@ -219,8 +224,9 @@ void ExpectReplaceFailureReported(FileRegistryBackend& backend, const fs::path& 
                   "': cannot replace it with its new version: " + std::strerror(EPERM));
     EXPECT_EQ(ReadAll(file), OldText);
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(file.parent_path()))
+    for (const auto& entry : fs::directory_iterator(file.parent_path())) {
         names.push_back(entry.path().filename().string());
+    }
     EXPECT_EQ(names, std::vector<std::string>{"registry.reg"});
 }
 

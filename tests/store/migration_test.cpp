@@ -41,8 +41,9 @@ std::string VersionSection(const std::string& version, std::vector<int> lefts, c
     const std::string key = "[HKEY_CURRENT_USER\\Software\\Orvanti\\Velmora\\" + version;
     std::string text = key + "]\n\"Number of Clocks\"=dword:0000000" + std::to_string(lefts.size()) + "\n" + extra +
                        "\n" + key + "\\Clocks]\n\n";
-    for (std::size_t n = 0; n < lefts.size(); ++n)
+    for (std::size_t n = 0; n < lefts.size(); ++n) {
         text += key + "\\Clocks\\" + std::to_string(n) + "]\n" + ClockValues(lefts[n]) + "\n";
+    }
     return text;
 }
 
@@ -57,8 +58,9 @@ protected:
         const auto names = SplitKeyPath(path);
         for (const auto name : *names) {
             key = key->FindSubKey(name);
-            if (key == nullptr)
+            if (key == nullptr) {
                 return nullptr;
+            }
         }
         return key;
     }

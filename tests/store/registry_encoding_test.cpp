@@ -45,13 +45,15 @@ TEST(Windows1252, EveryByteBecomesOneCharacter) {
     EXPECT_EQ(Windows1252ToUtf8("\x81\x8D\x8F\x90\x9D"), "\u0081\u008D\u008F\u0090\u009D");
 
     std::string all;
-    for (int b = 1; b < 256; ++b)
+    for (int b = 1; b < 256; ++b) {
         all.push_back(static_cast<char>(b));
+    }
     const std::string text = Windows1252ToUtf8(all);
     EXPECT_TRUE(IsValidUtf8(text));
     std::size_t characters = 0;
-    for (const char c : text)
+    for (const char c : text) {
         characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }
     EXPECT_EQ(characters, 255u);
     EXPECT_EQ(text.substr(0, 127), all.substr(0, 127)); // ASCII unchanged
 }

@@ -47,8 +47,9 @@ TEST_P(ValueRoundTrip, WritesTheLineAndReadsBackTypeAndBytes) {
 
 std::vector<std::uint8_t> Counting(std::size_t n) {
     std::vector<std::uint8_t> v(n);
-    for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t i = 0; i < n; ++i) {
         v[i] = static_cast<std::uint8_t>(i);
+    }
     return v;
 }
 
@@ -193,10 +194,12 @@ TEST(RegistryText, WritesSubkeysInNameOrderAndValuesInCreationOrder) {
     RegistryKey root;
     root.SetValue("OnRoot", Text("r"));
     RegistryKey& clocks = root.AddSubKey("Clocks");
-    for (const char* name : {"b", "A", "10", "2", "C"})
+    for (const char* name : {"b", "A", "10", "2", "C"}) {
         clocks.AddSubKey(name);
-    for (const char* name : {"z", "a", "M"})
+    }
+    for (const char* name : {"z", "a", "M"}) {
         clocks.SetValue(name, Text(name));
+    }
     const std::string text = FormatRegistryText(root);
     EXPECT_EQ(text, "REGEDIT4\n\n"
                     "[HKEY_CURRENT_USER]\n\"OnRoot\"=\"r\"\n\n"

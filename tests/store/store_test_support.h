@@ -50,8 +50,9 @@ public:
     }
     void ApplySettings() override {
         Record("ApplySettings");
-        if (OnApply)
+        if (OnApply) {
             OnApply(*this);
+        }
     }
     void StartClock() override {
         Started = true;
@@ -100,15 +101,17 @@ public:
     StoredClock& CreateClock() override {
         Log.push_back("CreateClock");
         Clocks.push_back(std::make_unique<FakeClock>(Log, NextId++));
-        if (OnApply)
+        if (OnApply) {
             Clocks.back()->OnApply = OnApply;
+        }
         return *Clocks.back();
     }
     void LoadZoneRule(std::int32_t timeZone) override {
         Log.push_back("LoadZoneRule " + std::to_string(timeZone));
         // As the dialog's list does: a zone outside it leaves nothing selected to load from.
-        if (timeZone < 0 || timeZone >= engine::ZoneCount)
+        if (timeZone < 0 || timeZone >= engine::ZoneCount) {
             throw std::out_of_range("List index out of bounds (-1)");
+        }
         PageRule.reset();
     }
     void LoadStoredRule(std::int32_t timeZone, const engine::DstInfo& rule) override {
@@ -148,8 +151,9 @@ class TempFolder {
 public:
     TempFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "velmora-store-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
+        if (::mkdtemp(pattern.data()) == nullptr) {
             throw std::runtime_error("mkdtemp failed");
+        }
         Root = pattern;
     }
     ~TempFolder() {

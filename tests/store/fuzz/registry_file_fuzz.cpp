@@ -15,13 +15,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         tree = ParseRegistryText(text);
     } catch (const RegistryParseError& e) {
-        if (e.Line() == 0 || e.Reason().empty())
+        if (e.Line() == 0 || e.Reason().empty()) {
             std::abort();
+        }
         return 0;
     }
     const std::string written = FormatRegistryText(tree);
     const RegistryKey again = ParseRegistryText(written); // throwing here is a finding too
-    if (!(again == tree) || FormatRegistryText(again) != written)
+    if (!(again == tree) || FormatRegistryText(again) != written) {
         std::abort();
+    }
     return 0;
 }
