@@ -110,10 +110,12 @@ void TRegistry::MoveKey(std::string_view oldKey, std::string_view newKey, bool d
 void TRegistry::CopyValues(const std::string& from, const std::string& to) {
     RegistrySession& session = Use();
     const auto copy = [&](const std::string& name) {
-        auto value = session.QueryValue(from, name);
-        if (!value || value->Data.empty()) {
+        // A copy: writing to the other key may move the values of this one.
+        const RegValue* stored = session.QueryValue(from, name);
+        if (!stored || stored->Data.empty()) {
             return;
         }
+        std::optional<RegValue> value = *stored;
         if (value->Type != RegSz && value->Type != RegExpandSz && value->Type != RegDword && value->Type != RegBinary) {
             value->Type = RegNone;
         }
@@ -151,19 +153,24 @@ std::vector<std::string> TRegistry::GetValueNames() {
 }
 
 bool TRegistry::ValueExists(std::string_view name) {
-    return ReadValue(name).has_value();
+    return FindValue(name) != nullptr;
 }
 
 std::optional<RegValue> TRegistry::ReadValue(std::string_view name) {
+    const RegValue* value = FindValue(name);
+    return value ? std::optional<RegValue>(*value) : std::nullopt;
+}
+
+const RegValue* TRegistry::FindValue(std::string_view name) {
     RegistrySession& session = Use();
     if (!Current) {
-        return std::nullopt;
+        return nullptr;
     }
     return session.QueryValue(*Current, name);
 }
 
 std::int32_t TRegistry::ReadInteger(std::string_view name) {
-    const auto value = ReadValue(name);
+    const RegValue* value = FindValue(name);
     if (!value || value->Data.size() > 4) {
         throw GetDataFailed(name);
     }
@@ -182,7 +189,7 @@ bool TRegistry::ReadBool(std::string_view name) {
 }
 
 std::string TRegistry::ReadString(std::string_view name) {
-    const auto value = ReadValue(name);
+    const RegValue* value = FindValue(name);
     if (!value || value->Data.empty()) {
         return {};
     }
@@ -190,11 +197,12 @@ std::string TRegistry::ReadString(std::string_view name) {
         throw InvalidDataType(name);
     }
     const auto end = std::find(value->Data.begin(), value->Data.end(), std::uint8_t{0});
-    return std::string(value->Data.begin(), end);
+    return std::string(reinterpret_cast<const char*>(value->Data.data()),
+                       static_cast<std::size_t>(end - value->Data.begin()));
 }
 
 std::size_t TRegistry::ReadBinaryData(std::string_view name, std::span<std::uint8_t> buffer) {
-    const auto value = ReadValue(name);
+    const RegValue* value = FindValue(name);
     if (!value) {
         return 0;
     }

@@ -47,6 +47,8 @@ public:
     bool ValueExists(std::string_view name);
     // The value's type and bytes; nothing when it or the current key is missing.
     std::optional<RegValue> ReadValue(std::string_view name);
+    // The value itself, not a copy, valid until the next write; nullptr when missing.
+    const RegValue* FindValue(std::string_view name);
 
     // REG_DWORD of at most four bytes, read as signed. "Failed to get data for '%s'" when missing
     // or longer, "Invalid data type for '%s'" for another type.

@@ -26,7 +26,9 @@ public:
     virtual std::vector<std::string> SubKeyNames(std::string_view path) = 0;
     // Names of the values in creation order; empty for a missing key.
     virtual std::vector<std::string> ValueNames(std::string_view path) = 0;
-    virtual std::optional<RegValue> QueryValue(std::string_view path, std::string_view name) = 0;
+    // The value, or nullptr when it or its key is missing. It is not copied (a text may be tens of
+    // megabytes): the pointer holds until the session is next changed.
+    virtual const RegValue* QueryValue(std::string_view path, std::string_view name) = 0;
     // Replaces the value's type and data; false when the key is missing or the name not allowed.
     virtual bool SetValue(std::string_view path, std::string_view name, const RegValue& value) = 0;
     // Makes what was written lasting (nothing to do when nothing was written). Throws RegistryError.

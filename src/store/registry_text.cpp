@@ -176,26 +176,35 @@ private:
 
     // Reads a quoted text whose opening quote has been taken off the front of s; leaves s after
     // the closing quote.
-    std::string Quoted(std::string_view& s) {
-        std::string text;
-        // Copies the runs between escapes whole: a value can be tens of megabytes long.
+    // Appends the quoted text at the start of s (after its opening quote) to out, and removes it
+    // with its closing quote from s. The runs between escapes are copied whole: a value can be tens
+    // of megabytes long.
+    template <class Out> void QuotedInto(std::string_view& s, Out& out) {
+        using Unit = typename Out::value_type;
         std::size_t i = 0;
         for (;;) {
             const std::size_t special = s.find_first_of("\"\\", i);
             if (special == std::string_view::npos) {
                 Fail("quoted text without its closing quote");
             }
-            text.append(s.substr(i, special - i));
+            out.insert(out.end(), s.begin() + static_cast<std::ptrdiff_t>(i),
+                       s.begin() + static_cast<std::ptrdiff_t>(special));
             if (s[special] == '"') {
                 s.remove_prefix(special + 1);
-                return text;
+                return;
             }
             if (special + 1 == s.size() || (s[special + 1] != '\\' && s[special + 1] != '"')) {
                 Fail("in quoted text a backslash must be followed by \\ or \"");
             }
-            text.push_back(s[special + 1]);
+            out.push_back(static_cast<Unit>(s[special + 1]));
             i = special + 2;
         }
+    }
+
+    std::string Quoted(std::string_view& s) {
+        std::string text;
+        QuotedInto(s, text);
+        return text;
     }
 
     void Value(std::string_view line) {
@@ -224,12 +233,14 @@ private:
         RegValue value;
         if (!line.empty() && line.front() == '"') {
             line.remove_prefix(1);
-            const std::string text = Quoted(line);
+            // Straight into the value's data, sized once by the rest of the line: no second copy of a
+            // long text, and no growth that holds two.
+            value.Data.reserve(line.size() + 1);
+            QuotedInto(line, value.Data);
             if (!TrimRight(line).empty()) {
                 Fail("unexpected text after the closing quote");
             }
             value.Type = RegSz;
-            value.Data.assign(text.begin(), text.end());
             value.Data.push_back(0);
         } else if (StartsWithNoCase(line, "dword:")) {
             const auto n = ParseHex32(TrimRight(line.substr(6)));

@@ -64,10 +64,9 @@ std::vector<std::string> TreeRegistrySession::ValueNames(std::string_view path) 
     return names;
 }
 
-std::optional<RegValue> TreeRegistrySession::QueryValue(std::string_view path, std::string_view name) {
+const RegValue* TreeRegistrySession::QueryValue(std::string_view path, std::string_view name) {
     const RegistryKey* key = Find(path);
-    const RegValue* value = key ? key->FindValue(name) : nullptr;
-    return value ? std::optional<RegValue>(*value) : std::nullopt;
+    return key ? key->FindValue(name) : nullptr;
 }
 
 bool TreeRegistrySession::SetValue(std::string_view path, std::string_view name, const RegValue& value) {

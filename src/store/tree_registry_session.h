@@ -16,7 +16,7 @@ public:
     bool DeleteKey(std::string_view path) override;
     std::vector<std::string> SubKeyNames(std::string_view path) override;
     std::vector<std::string> ValueNames(std::string_view path) override;
-    std::optional<RegValue> QueryValue(std::string_view path, std::string_view name) override;
+    const RegValue* QueryValue(std::string_view path, std::string_view name) override;
     bool SetValue(std::string_view path, std::string_view name, const RegValue& value) override;
 
     const RegistryKey& Tree() const { return Root; }

@@ -211,9 +211,7 @@ private:
         bool DeleteKey(std::string_view p) override { return Inner->DeleteKey(p); }
         std::vector<std::string> SubKeyNames(std::string_view p) override { return Inner->SubKeyNames(p); }
         std::vector<std::string> ValueNames(std::string_view p) override { return Inner->ValueNames(p); }
-        std::optional<RegValue> QueryValue(std::string_view p, std::string_view n) override {
-            return Inner->QueryValue(p, n);
-        }
+        const RegValue* QueryValue(std::string_view p, std::string_view n) override { return Inner->QueryValue(p, n); }
         bool SetValue(std::string_view p, std::string_view n, const RegValue& v) override {
             return Inner->SetValue(p, n, v);
         }
