@@ -23,9 +23,7 @@ namespace velmora::test {
 template <typename T> T* FindControl(const QObject& form, const char* name) {
     T* control = form.findChild<T*>(QString::fromLatin1(name));
     if (!control) {
-        {
-            { qFatal("The Configure dialog has no control named %s of the expected kind", name); }
-        }
+        qFatal("The Configure dialog has no control named %s of the expected kind", name);
     }
     return control;
 }
