@@ -12,18 +12,29 @@ namespace {
 // Letters that keep their stroke or ligature through canonical decomposition.
 const char* PlainSpelling(UChar32 c) {
     switch (c) {
-    case 0x00E6: return "ae"; // æ
-    case 0x00F0: return "d";  // ð
-    case 0x00F8: return "o";  // ø
-    case 0x00FE: return "th"; // þ
-    case 0x0111: return "d";  // đ
-    case 0x0127: return "h";  // ħ
-    case 0x0131: return "i";  // ı
-    case 0x0142: return "l";  // ł
-    case 0x0153: return "oe"; // œ
-    case 0x02BB: // ʻ (Hawaiian okina), a letter in Unicode but an apostrophe to the reader
-    case 0x02BC: return "";
-    default: return nullptr;
+    case 0x00E6:
+        return "ae"; // æ
+    case 0x00F0:
+        return "d"; // ð
+    case 0x00F8:
+        return "o"; // ø
+    case 0x00FE:
+        return "th"; // þ
+    case 0x0111:
+        return "d"; // đ
+    case 0x0127:
+        return "h"; // ħ
+    case 0x0131:
+        return "i"; // ı
+    case 0x0142:
+        return "l"; // ł
+    case 0x0153:
+        return "oe"; // œ
+    case 0x02BB:     // ʻ (Hawaiian okina), a letter in Unicode but an apostrophe to the reader
+    case 0x02BC:
+        return "";
+    default:
+        return nullptr;
     }
 }
 

@@ -143,9 +143,9 @@ struct Entry {
     const date::time_zone* Zone = nullptr;
     std::string EnglishKey;
     std::vector<Key> Keys;
-    bool ListEntry = false;             // a name of the program's zone list
-    std::uint64_t Population = 0;       // of the city itself
-    std::uint64_t ZonePopulation = 0;   // of every city in its zone, for a match by country
+    bool ListEntry = false;           // a name of the program's zone list
+    std::uint64_t Population = 0;     // of the city itself
+    std::uint64_t ZonePopulation = 0; // of every city in its zone, for a match by country
 };
 
 void AddKey(Entry& entry, std::string_view text, KeyKind kind) {
@@ -313,8 +313,8 @@ WorldPlaceFinder::WorldPlaceFinder(const std::string& locale) {
     std::unordered_map<const date::time_zone*, std::size_t> zonePlace;
     std::unique_ptr<icu::StringEnumeration> ids(
         icu::TimeZone::createTimeZoneIDEnumeration(UCAL_ZONE_TYPE_CANONICAL_LOCATION, nullptr, nullptr, status));
-    for (const char* id = ids && U_SUCCESS(status) ? ids->next(nullptr, status) : nullptr; id != nullptr && U_SUCCESS(status);
-         id = ids->next(nullptr, status)) {
+    for (const char* id = ids && U_SUCCESS(status) ? ids->next(nullptr, status) : nullptr;
+         id != nullptr && U_SUCCESS(status); id = ids->next(nullptr, status)) {
         const auto [zoneName, zone] = zoneNames.Resolve(id);
         if (zone == nullptr || zonePlace.count(zone) != 0) {
             continue;
@@ -406,9 +406,9 @@ WorldPlaceFinder::WorldPlaceFinder(const std::string& locale) {
         }
         const std::string key = SearchKey(city);
         const auto same = std::find_if(FEntries.begin(), FEntries.end(), [&](const Entry& e) {
-            return e.Zone == zone && !e.ListEntry &&
-                   std::any_of(e.Keys.begin(), e.Keys.end(),
-                               [&](const Key& k) { return k.Kind == KeyKind::Name && k.Text == key; });
+            return e.Zone == zone && !e.ListEntry && std::any_of(e.Keys.begin(), e.Keys.end(), [&](const Key& k) {
+                       return k.Kind == KeyKind::Name && k.Text == key;
+                   });
         });
         if (same != FEntries.end()) {
             same->ListEntry = true;
@@ -460,7 +460,8 @@ std::vector<Place> WorldPlaceFinder::Find(std::string_view query, std::size_t li
             }
         }
         if (best >= 0) {
-            matches.push_back({best, entry.ListEntry && !byCountry, byCountry ? entry.ZonePopulation : entry.Population, i});
+            matches.push_back(
+                {best, entry.ListEntry && !byCountry, byCountry ? entry.ZonePopulation : entry.Population, i});
         }
     }
     std::sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) {

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -52,7 +52,7 @@ struct QueryCase {
     const char* Name;
     const char* Locale;
     const char* Query;
-    const char* Zone;      // of the first place found
+    const char* Zone;       // of the first place found
     const char* Shown = ""; // the first place's name, where the row checks it
 };
 
@@ -209,10 +209,9 @@ TEST_P(CountryZonesTest, FindsTheCountrysZones) {
 }
 
 const CountryCase CountryCases[] = {
-    {"United States", "US", true}, {"Canada", "CA", true},     {"Brazil", "BR", true},
-    {"Russia", "RU", true},        {"Australia", "AU", true},  {"Mexico", "MX", true},
-    {"Indonesia", "ID", true},     {"Kazakhstan", "KZ", true}, {"France", "FR", false},
-    {"Japan", "JP", false},        {"India", "IN", false},     {"Kenya", "KE", false},
+    {"United States", "US", true}, {"Canada", "CA", true}, {"Brazil", "BR", true},    {"Russia", "RU", true},
+    {"Australia", "AU", true},     {"Mexico", "MX", true}, {"Indonesia", "ID", true}, {"Kazakhstan", "KZ", true},
+    {"France", "FR", false},       {"Japan", "JP", false}, {"India", "IN", false},    {"Kenya", "KE", false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Countries, CountryZonesTest, ::testing::ValuesIn(CountryCases),
@@ -241,7 +240,8 @@ TEST(PlaceFinderTest, BlankOrUnknownFindsNothing) {
     EXPECT_TRUE(finder.Find("", 10, Now()).empty());
     EXPECT_TRUE(finder.Find(" -/ ", 10, Now()).empty()); // a lone "/" is no zone id either
     EXPECT_TRUE(finder.Find("qqxzv", 10, Now()).empty());
-    EXPECT_TRUE(finder.Find("ork", 10, Now()).empty() || finder.Find("ork", 10, Now()).front().EnglishName != "New York");
+    EXPECT_TRUE(finder.Find("ork", 10, Now()).empty() ||
+                finder.Find("ork", 10, Now()).front().EnglishName != "New York");
 }
 
 TEST(PlaceFinderTest, KeepsToTheLimitAndShowsOnePlacePerNameAndZone) {

@@ -31,16 +31,15 @@ const KeyCase KeyCases[] = {
     {"nothing but punctuation", " - ", ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Texts, SearchKeyTest, ::testing::ValuesIn(KeyCases),
-                         [](const auto& row) {
-                             std::string name = row.param.Name;
-                             for (char& c : name) {
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) {
-                                     c = '_';
-                                 }
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Texts, SearchKeyTest, ::testing::ValuesIn(KeyCases), [](const auto& row) {
+    std::string name = row.param.Name;
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) {
+            c = '_';
+        }
+    }
+    return name;
+});
 
 } // namespace
 } // namespace velmora::places
