@@ -302,7 +302,8 @@ std::string WorldPlaceFinder::CountryName(const std::string& code, const icu::Lo
 }
 
 WorldPlaceFinder::WorldPlaceFinder(const std::string& locale) {
-    const icu::Locale user(BaseLocale(locale).c_str());
+    const std::string base = BaseLocale(locale);
+    const icu::Locale user(base.empty() ? "en" : base.c_str());
     const icu::Locale english("en");
     UErrorCode status = U_ZERO_ERROR;
     const std::unique_ptr<icu::TimeZoneNames> userNames(icu::TimeZoneNames::createInstance(user, status));

@@ -13,6 +13,7 @@
 
 #include "engine/zone_list.h"
 #include "places/place_finder.h"
+#include "places/place_text.h"
 
 namespace velmora::places {
 namespace {
@@ -274,6 +275,20 @@ TEST(PlaceFinderTest, UserLocaleFollowsTheEnvironment) {
             unsetenv(name);
         }
     }
+}
+
+TEST(PlaceTextTest, ShowsTheLocalTimeAtThePlace) {
+    Place place;
+    place.Name = "Kiew";
+    place.Country = "Ukraine";
+    place.Zone = "Europe/Kyiv";
+    place.OffsetSeconds = 3 * 3600;
+    const std::int64_t july = 1719835200; // 2024-07-01 12:00 UTC
+    EXPECT_EQ(LocalTimeText(place, july), "15:00");
+    EXPECT_EQ(PlaceLine(place, july), "Kiew\tUkraine\tEurope/Kyiv\t15:00");
+    place.OffsetSeconds = -(12 * 3600 + 30 * 60); // back across midnight
+    EXPECT_EQ(LocalTimeText(place, july), "23:30");
+    EXPECT_EQ(LocalTimeText(place, -1), "11:29"); // before 1970
 }
 
 } // namespace
