@@ -66,11 +66,20 @@ sleep 0.5
 xdotool key --clearmodifiers alt+f # the access key of "Find:"
 sleep 0.3
 xdotool type --delay 80 Kiew
-# The drop-down is a pop-up window of its own under the dialog.
+# The drop-down is a pop-up window of its own (override-redirect), at least 300 pixels wide, under
+# the Find edit of the dialog.
+dialog_y=$(xwininfo -id "$dialog" | sed -n 's/^ *Absolute upper-left Y: *//p')
+is_list() {
+    local info
+    info=$(xwininfo -id "$1" 2>/dev/null) || return 1
+    printf '%s\n' "$info" | grep -q 'Override Redirect State: yes' || return 1
+    [ "$(printf '%s\n' "$info" | sed -n 's/^ *Width: *//p')" -ge 300 ] || return 1
+    [ "$(printf '%s\n' "$info" | sed -n 's/^ *Absolute upper-left Y: *//p')" -gt "$dialog_y" ]
+}
 list=""
 for _ in $(seq 300); do
     list=$(xdotool search --onlyvisible --class 'velmora' 2>/dev/null | while read -r id; do
-        [ "$id" != "$dialog" ] && xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes' && echo "$id"
+        [ "$id" != "$dialog" ] && is_list "$id" && echo "$id"
     done | head -n 1)
     [ -n "$list" ] && break
     sleep 0.2
