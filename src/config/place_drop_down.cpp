@@ -43,9 +43,8 @@ TPlaceDropDown::TPlaceDropDown(QLineEdit* edit, std::function<const places::Plac
     FCompleter->popup()->setObjectName(QStringLiteral("PlaceDropDownList"));
     connect(FCompleter, qOverload<const QModelIndex&>(&QCompleter::activated), this,
             [this](const QModelIndex& index) { platform::Guarded([&] { Choose(index.data(RowRole).toInt()); }); });
-    connect(FEdit, &QLineEdit::textEdited, this, [this] {
-        platform::Guarded([&] { Update(QDateTime::currentSecsSinceEpoch()); });
-    });
+    connect(FEdit, &QLineEdit::textEdited, this,
+            [this] { platform::Guarded([&] { Update(QDateTime::currentSecsSinceEpoch()); }); });
 }
 
 TPlaceDropDown::~TPlaceDropDown() = default;
@@ -56,9 +55,8 @@ QAbstractItemView* TPlaceDropDown::Popup() const {
 
 void TPlaceDropDown::Update(std::int64_t utcSeconds) {
     const std::string query = FEdit->text().toStdString();
-    FPlaces = query.find_first_not_of(" \t") == std::string::npos
-                  ? std::vector<places::Place>()
-                  : FFinder().Find(query, MostPlaces, utcSeconds);
+    FPlaces = query.find_first_not_of(" \t") == std::string::npos ? std::vector<places::Place>()
+                                                                  : FFinder().Find(query, MostPlaces, utcSeconds);
     FModel->clear();
     for (std::size_t row = 0; row < FPlaces.size(); ++row) {
         const places::Place& place = FPlaces[row];
