@@ -241,8 +241,10 @@ TEST(PlaceFinderTest, BlankOrUnknownFindsNothing) {
     EXPECT_TRUE(finder.Find("", 10, Now()).empty());
     EXPECT_TRUE(finder.Find(" -/ ", 10, Now()).empty()); // a lone "/" is no zone id either
     EXPECT_TRUE(finder.Find("qqxzv", 10, Now()).empty());
-    EXPECT_TRUE(finder.Find("ork", 10, Now()).empty() ||
-                finder.Find("ork", 10, Now()).front().EnglishName != "New York");
+    // The middle of a word is no match: "ork" is not New York.
+    for (const Place& place : finder.Find("ork", 1000, Now())) {
+        EXPECT_NE(place.EnglishName, "New York");
+    }
 }
 
 TEST(PlaceFinderTest, KeepsToTheLimitAndShowsOnePlacePerNameAndZone) {
