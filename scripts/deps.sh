@@ -17,4 +17,25 @@ velmora_install_packages() {
 }
 
 VELMORA_BUILD_PACKAGES=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
-    libxcb1-dev libgtest-dev libgmock-dev libbenchmark-dev libhowardhinnant-date-dev fonts-dejavu-core tzdata)
+    libxcb1-dev libgtest-dev libgmock-dev libbenchmark-dev libhowardhinnant-date-dev fonts-dejavu-core tzdata
+    libicu-dev libgeonames-dev locales)
+
+# The locales that the tests of place names run in (German and French names, English ones); the
+# place finder itself needs none. Generates those of $@ that are missing.
+VELMORA_TEST_LOCALES=(de_DE.UTF-8 fr_FR.UTF-8 en_US.UTF-8)
+velmora_generate_locales() {
+    local missing=()
+    local loc
+    for loc in "$@"; do
+        locale -a 2>/dev/null | grep -qix "$(echo "$loc" | sed 's/UTF-8/utf8/')" || missing+=("$loc")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Generating missing locales: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    for loc in "${missing[@]}"; do
+        "${sudo[@]}" sed -i "s/^# *\($loc UTF-8\)/\1/" /etc/locale.gen
+        grep -q "^$loc UTF-8" /etc/locale.gen || echo "$loc UTF-8" | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
+    done
+    "${sudo[@]}" locale-gen
+}

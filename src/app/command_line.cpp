@@ -6,10 +6,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "app/print_clocks.h"
+#include "places/place_finder.h"
+#include "places/place_text.h"
 
 namespace velmora {
 
@@ -29,6 +35,11 @@ struct TParser {
         QStringLiteral("print"),
         QStringLiteral("Prints the saved clocks, one line each: the time text and the information line, separated by "
                        "a tab. Opens no window.")};
+    QCommandLineOption FindOption{
+        QStringLiteral("find"),
+        QStringLiteral("Prints the places of the world whose names match QUERY, one a line: name, country, time zone "
+                       "and the time there, separated by tabs. Exits 1 when none matches. Opens no window."),
+        QStringLiteral("QUERY")};
     QCommandLineOption SettingsOption{
         QStringLiteral("settings"),
         QStringLiteral("Uses FILE as the settings file instead of $XDG_CONFIG_HOME/velmora/registry.reg."),
@@ -41,6 +52,7 @@ struct TParser {
         Parser.addOption(HelpOption);
         Parser.addOption(VersionOption);
         Parser.addOption(PrintOption);
+        Parser.addOption(FindOption);
         Parser.addOption(SettingsOption);
     }
 
@@ -50,6 +62,18 @@ struct TParser {
         return text;
     }
 };
+
+// The places that match query, one a line; 1 when none does. Needs no application object.
+int PrintPlaces(const std::string& query, std::ostream& out) {
+    constexpr std::size_t MostPlaces = 100;
+    const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
+    const std::vector<places::Place> found = places::UserPlaceFinder().Find(query, MostPlaces, now);
+    for (const places::Place& place : found) {
+        out << places::PlaceLine(place, now) << '\n';
+    }
+    out.flush();
+    return found.empty() ? 1 : 0;
+}
 
 void Write(std::FILE* stream, const QString& text) {
     const QByteArray bytes = text.toLocal8Bit();
@@ -87,6 +111,9 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         result.Action = CommandLine::TAction::Version;
     } else if (p.Parser.isSet(p.PrintOption)) {
         result.Action = CommandLine::TAction::Print;
+    } else if (p.Parser.isSet(p.FindOption)) {
+        result.Action = CommandLine::TAction::Find;
+        result.Query = p.Parser.value(p.FindOption);
     }
     return result;
 }
@@ -122,6 +149,8 @@ int RunWithoutWindows(const CommandLine& commandLine, int argc, char* argv[]) {
         QApplication app(argc, argv);
         return PrintClocks(QFile::encodeName(commandLine.SettingsFile).toStdString(), std::cout, std::cerr);
     }
+    case CommandLine::TAction::Find:
+        return PrintPlaces(commandLine.Query.toStdString(), std::cout);
     case CommandLine::TAction::Error:
         Write(stderr, commandLine.Message + QLatin1Char('\n') + UsageText());
         return 2;

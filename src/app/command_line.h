@@ -10,6 +10,7 @@ struct CommandLine {
     enum class TAction {
         Run,     // the program with its tray icon and clocks
         Print,   // the saved clocks' texts on standard output, no window
+        Find,    // the places of the world that match Query, one a line, no window
         Help,    // the usage on standard output
         Version, // "Velmora 2.39.1" on standard output
         Error,   // a wrong command line: Message and the usage on standard error
@@ -18,6 +19,8 @@ struct CommandLine {
     TAction Action = TAction::Run;
     // The settings file given with --settings, made absolute; empty for the user's default file.
     QString SettingsFile;
+    // The place asked for with --find.
+    QString Query;
     QString Message;
 };
 

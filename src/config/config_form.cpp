@@ -20,10 +20,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "config/place_drop_down.h"
 #include "config/win95_color_button.h"
+#include "engine/place_zone.h"
 #include "engine/texts.h"
 #include "engine/zone_database.h"
 #include "engine/zone_list.h"
+#include "places/place_finder.h"
 #include "platform/clock_reading.h"
 #include "platform/desktop_windows.h"
 #include "platform/errors.h"
@@ -324,6 +327,11 @@ TConfigForm::TConfigForm(QWidget* parent) : QDialog(parent), FUi(std::make_uniqu
     FUi->TimeZoneListBox->setFocus();
     FormCreate();
     ConnectHandlers();
+    // Besides the search of the zone list, Find lists the places of the world that match.
+    FPlaceDropDown = new TPlaceDropDown(FUi->FindEdit, &places::UserPlaceFinder, this);
+    FPlaceDropDown->setObjectName(QStringLiteral("PlaceDropDown"));
+    connect(FPlaceDropDown, &TPlaceDropDown::PlaceChosen, this,
+            [this](const places::Place& place) { platform::Guarded([&] { ChoosePlace(place); }); });
 }
 
 TConfigForm::~TConfigForm() = default;
@@ -415,6 +423,7 @@ std::int32_t TConfigForm::SelectedZone() const {
 }
 
 void TConfigForm::OnZoneSelectionChanged() {
+    FChosenPlace.reset(); // the user's own choice in the list
     if (FUi->TimeZoneListBox->selectedItems().isEmpty()) {
         // A control-click can deselect in a single-selection view; the list keeps one entry.
         if (QListWidgetItem* current = FUi->TimeZoneListBox->currentItem()) {
@@ -495,6 +504,9 @@ void TConfigForm::ChangeOwnRule(const std::function<void()>& change) {
 }
 
 std::string TConfigForm::DatabaseZoneName(std::int32_t timeZone) const {
+    if (FChosenPlace && timeZone == FChosenZone) {
+        return FChosenPlace->Zone;
+    }
     // A name of the clock's own (from the settings file) stays while its zone does.
     if (timeZone == FLoadedZone && !FLoadedZoneName.empty()) {
         return FLoadedZoneName;
@@ -574,8 +586,10 @@ void TConfigForm::RuleGroupEdited(std::size_t half, QWidget* control) {
 
 void TConfigForm::Load(const engine::ClockSettings& settings) {
     SelectZone(settings.TimeZone);
+    FChosenPlace.reset();
     FLoadedZone = settings.TimeZone;
     FLoadedZoneName = settings.TimeZoneName;
+    FLoadedCaption = settings.TimeZoneCaption;
     // The clock's own rule goes onto the page first; the database's rule, if any, over it.
     SetTimeZoneDatabaseChecked(false);
     LoadClockAdjustPage(settings);
@@ -603,6 +617,14 @@ void TConfigForm::LoadClockAdjustPage(const engine::ClockSettings& settings) {
 void TConfigForm::Store(engine::ClockSettings& settings) const {
     settings.TimeZone = SelectedZone();
     settings.TimeZoneCaption = std::string(engine::ZoneCaption(settings.TimeZone));
+    const std::string offsetPart = settings.TimeZoneCaption.substr(0, settings.TimeZoneCaption.find(')') + 1);
+    if (const places::Place* place = ChosenPlace()) {
+        settings.TimeZoneCaption = engine::PlaceCaption(settings.TimeZone, place->Name);
+    } else if (settings.TimeZone == FLoadedZone && !FLoadedZoneName.empty() &&
+               FUi->TimeZoneDatabaseCheckBox->isChecked() && FLoadedCaption.rfind(offsetPart + ' ', 0) == 0) {
+        // A clock set to a place keeps the place's name while its zone stays.
+        settings.TimeZoneCaption = FLoadedCaption;
+    }
     settings.CaptionString = FUi->CaptionEdit->text().toStdString();
     settings.TimeColor = FUi->BackWin95ColorButton->Color();
     settings.TimeFontColor = FUi->ForeWin95ColorButton->Color();
@@ -650,7 +672,26 @@ void TConfigForm::FindFrom(std::int32_t after) {
 }
 
 void TConfigForm::FindEditChange() {
+    FChosenPlace.reset();
     FindFrom(-1);
+}
+
+void TConfigForm::ChoosePlace(const places::Place& place) {
+    const std::int32_t zone = engine::ZoneEntryForPlace(place.StandardOffsetSeconds, place.Zone);
+    SelectZone(zone);
+    FChosenPlace = place;
+    FChosenZone = zone;
+    if (FUi->TimeZoneDatabaseCheckBox->isChecked()) {
+        ShowDatabaseRule(); // the place's zone's rule, over the same kept rule of the page
+        DSTCheckBoxClick();
+    } else {
+        SetTimeZoneDatabaseChecked(true);
+    }
+}
+
+const places::Place* TConfigForm::ChosenPlace() const {
+    const bool current = FChosenPlace && SelectedZone() == FChosenZone && FUi->TimeZoneDatabaseCheckBox->isChecked();
+    return current ? &*FChosenPlace : nullptr;
 }
 
 void TConfigForm::FindNextButtonClick() {

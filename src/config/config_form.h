@@ -11,12 +11,14 @@
 
 #include "engine/clock_settings.h"
 #include "engine/dst.h"
+#include "places/place.h"
 
 namespace velmora {
 
 namespace Ui {
 class TConfigForm;
 }
+class TPlaceDropDown;
 
 // The Configure Clock dialog: one instance for the program's life, shared by every clock. Besides
 // editing a clock it carries the zone list and the daylight-saving choices of the Clock Adjust page,
@@ -115,6 +117,10 @@ public:
     void TimeZoneDatabaseCheckBoxClick();
     void Start1ComboBoxChange();
     void Start4ComboBoxChange();
+    // A place chosen from the drop-down under Find: selects the zone-list entry of the place's
+    // standard offset (no handler runs) and turns the time-zone database on with the place's zone.
+    // On OK the clock takes the place's zone and its name as the caption's city.
+    void ChoosePlace(const places::Place& place);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -145,7 +151,14 @@ private:
     // The IANA zone that Store gives a clock in zone timeZone with the database check box checked.
     std::string DatabaseZoneName(std::int32_t timeZone) const;
 
+    // The place chosen from the drop-down while its entry stays selected and the database on.
+    const places::Place* ChosenPlace() const;
+
     std::unique_ptr<Ui::TConfigForm> FUi;
+    TPlaceDropDown* FPlaceDropDown = nullptr;
+    std::optional<places::Place> FChosenPlace;
+    std::int32_t FChosenZone = -1;
+    std::string FLoadedCaption; // the zone caption of the clock last loaded
     bool FShownBefore = false;
     TRulePageState FOwnRule;       // the page's rule while the database's rule is on show
     std::int32_t FLoadedZone = -1; // the zone and name of the clock last loaded

@@ -43,6 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
             "PrintAnotherFile", {"--print", "--settings", "/tmp/x/../y.reg"}, TAction::Print, "/tmp/y.reg", ""},
         ArgumentsRow{"SettingsWithEquals", {"--settings=/a/b.reg"}, TAction::Run, "/a/b.reg", ""},
         ArgumentsRow{"RelativeSettingsMadeAbsolute", {"--settings", "mine.reg"}, TAction::Run, "mine.reg", ""},
+        ArgumentsRow{"Find", {"--find", "Kiew"}, TAction::Find, {}, ""},
+        ArgumentsRow{"FindWithoutQuery", {"--find"}, TAction::Error, {}, "find"},
         ArgumentsRow{"HelpWinsOverPrint", {"--print", "--help"}, TAction::Help, {}, ""},
         ArgumentsRow{"UnknownOption", {"--bogus"}, TAction::Error, {}, "bogus"},
         ArgumentsRow{"UnknownShortOption", {"-x"}, TAction::Error, {}, "x"},
@@ -52,6 +54,13 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentsRow{"StrayArgument", {"clocks.reg"}, TAction::Error, {}, "clocks.reg"}),
     [](const testing::TestParamInfo<ArgumentsRow>& row) { return std::string(row.param.Name); });
 
+TEST(ParseCommandLineFindTest, KeepsTheQueryAsTyped) {
+    const CommandLine result =
+        ParseCommandLine({QStringLiteral("velmora"), QStringLiteral("--find"), QStringLiteral(" São Paulo ")});
+    EXPECT_EQ(result.Action, TAction::Find);
+    EXPECT_EQ(result.Query, QStringLiteral(" São Paulo "));
+}
+
 TEST(CommandLineTextsTest, VersionIsTheProjectVersion) {
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^Velmora \\d+\\.\\d+\\.\\d+$")).match(VersionText()).hasMatch())
         << VersionText().toStdString();
@@ -60,7 +69,7 @@ TEST(CommandLineTextsTest, VersionIsTheProjectVersion) {
 TEST(CommandLineTextsTest, UsageNamesTheProgramAndEveryOption) {
     const QString usage = UsageText();
     EXPECT_TRUE(usage.startsWith(QStringLiteral("Usage: velmora [options]"))) << usage.toStdString();
-    for (const char* option : {"--help", "--version", "--print", "--settings <FILE>"}) {
+    for (const char* option : {"--help", "--version", "--print", "--find <QUERY>", "--settings <FILE>"}) {
         EXPECT_TRUE(usage.contains(QString::fromLatin1(option))) << option;
     }
 }
