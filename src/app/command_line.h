@@ -9,7 +9,7 @@ namespace velmora {
 struct CommandLine {
     enum class TAction {
         Run,     // the program with its tray icon and clocks
-        Print,   // the saved clocks' texts on standard output, no window
+        Print,   // the clocks' texts on standard output (once, or with Follow at each change), no window
         Help,    // the usage on standard output
         Version, // "Velmora 2.39.1" on standard output
         Error,   // a wrong command line: Message and the usage on standard error
@@ -19,6 +19,11 @@ struct CommandLine {
     // The settings file given with --settings, made absolute; empty for the user's default file.
     QString SettingsFile;
     QString Message;
+    // --follow, --format (Print only; "text" or "json") and --clock WHICH (empty: all clocks).
+    bool Follow = false;
+    QString Format = QStringLiteral("text");
+    QString Clock;
+    bool ClockGiven = false;
 };
 
 // Reads the program's arguments (the first one is the program itself). Needs no application
