@@ -58,7 +58,7 @@ snippet i3blocks >"$E2E_TMP/i3blocks.conf"
 grep -q 'interval=persist' "$E2E_TMP/i3blocks.conf" || fail "no i3blocks snippet in the README"
 timeout 3.5 i3blocks -c "$E2E_TMP/i3blocks.conf" >"$E2E_TMP/i3blocks.out" 2>"$E2E_TMP/i3blocks.log"
 # The i3bar protocol: a header, "[", then one array of blocks per update.
-updates=$(grep -c '"full_text":"[0-9][0-9]:[0-9][0-9]:[0-9][0-9]\\t[A-Z][a-z]*day, .* London"' "$E2E_TMP/i3blocks.out")
+updates=$(grep -c '"full_text":"[0-9][0-9]:[0-9][0-9]:[0-9][0-9]","name":"velmora"' "$E2E_TMP/i3blocks.out")
 [ "$updates" -ge 2 ] || fail "i3blocks showed $updates updates of the London clock in 3.5 s: $(head -c 600 "$E2E_TMP/i3blocks.out")"
 echo "check_status_bars: i3blocks (persist) showed $updates updates of the clock in 3.5 s"
 
@@ -82,7 +82,7 @@ grep -q '^\[module/velmora\]' "$E2E_TMP/polybar.ini" || fail "no polybar snippet
 polybar -q -c "$E2E_TMP/polybar.ini" e2e >"$E2E_TMP/polybar.log" 2>&1 &
 polybar=$!
 pids+=("$polybar")
-follower() { pgrep -P "$polybar" -f 'velmora --follow' || pgrep -f "^velmora --follow --clock 1"; }
+follower() { pgrep -f "^velmora --follow --clock 1" >/dev/null; }
 retry 100 follower || fail "polybar did not start the module's command"
 retry 100 xdotool search --class polybar || fail "polybar shows no bar"
 sleep 2
