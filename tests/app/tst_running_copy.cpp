@@ -68,6 +68,12 @@ void TstRunningCopy::runningCopyAnswersWithItsClocks() {
     QVERIFY(answer.Clocks == clocks);
     QCOMPARE(asked, 1);
     QCOMPARE(shown, 0); // asking shows nothing
+    // Each request gets the clocks as they are then: a clock closed in between is gone.
+    clocks.pop_back();
+    const RunningCopyAnswer again = Ask(copy.SocketPath(), 5s);
+    QCOMPARE(int(again.Status), int(TStatus::Answered));
+    QVERIFY(again.Clocks == clocks);
+    QCOMPARE(asked, 2);
     // The same socket still takes "show".
     TSingleInstance later(Settings(), Runtime->path());
     QCOMPARE(later.Claim(5s), TSingleInstance::TClaim::Notified);
