@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QString>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <ctime>
 #include <ostream>
@@ -21,6 +22,7 @@ namespace velmora {
 namespace {
 
 constexpr std::chrono::milliseconds AnswerLimit{1000};
+constexpr std::chrono::seconds SilentCopyPause{30};
 
 std::int64_t UtcMillisecondsOf(const engine::ClockReading& reading) {
     return engine::UtcSecondsOf(reading) * 1000 + reading.Millisecond;
@@ -73,15 +75,23 @@ public:
     engine::ClockReading Read() override { return platform::ReadSystemClock(); }
 
     std::vector<LiveClock> Clocks(const engine::ClockReading& reading) override {
-        RunningCopyAnswer answer = AskRunningCopy(FSocketPath, AnswerLimit);
-        if (answer.Status == RunningCopyAnswer::TStatus::Answered) {
-            FSilentNoted = false;
-            return std::move(answer.Clocks);
-        }
-        if (answer.Status == RunningCopyAnswer::TStatus::NoAnswer && !FSilentNoted) {
-            FErr << "Velmora runs on " << FSettingsPath
-                 << " but did not answer within 1 s; showing the clocks saved in the file." << std::endl;
-            FSilentNoted = true;
+        // A copy that kept silent is asked again only after a while, so that its wait does not
+        // hold up every update.
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= FAskAgainAt) {
+            RunningCopyAnswer answer = AskRunningCopy(FSocketPath, AnswerLimit);
+            if (answer.Status == RunningCopyAnswer::TStatus::Answered) {
+                FSilentNoted = false;
+                return std::move(answer.Clocks);
+            }
+            if (answer.Status == RunningCopyAnswer::TStatus::NoAnswer) {
+                FAskAgainAt = std::chrono::steady_clock::now() + SilentCopyPause;
+                if (!FSilentNoted) {
+                    FErr << "Velmora runs on " << FSettingsPath
+                         << " but did not answer within 1 s; showing the clocks saved in the file." << std::endl;
+                    FSilentNoted = true;
+                }
+            }
         }
         const FileStamp stamp = StampOf(FSettingsPath);
         if (!FLoaded || !(stamp == FStamp)) {
@@ -138,6 +148,7 @@ private:
     FileStamp FStamp;
     bool FLoaded = false;
     bool FSilentNoted = false;
+    std::chrono::steady_clock::time_point FAskAgainAt{};
 };
 
 } // namespace

@@ -50,7 +50,8 @@ using SavedClocksLoader = std::function<std::vector<engine::ClockSettings>(const
 
 // --print and --follow on standard output: the clocks of the copy that runs on the settings file,
 // else those saved in it. A copy that does not answer within a second is skipped with a note on
-// err. With Follow, changes of the running copy and of the file reach the next update.
+// err (and asked again half a minute later). With Follow, changes of the running copy and of the
+// file reach the next update.
 int PrintLiveClocks(const std::string& settingsFile, const ClockOutputOptions& options,
                     const SavedClocksLoader& loadSaved, std::ostream& err);
 
