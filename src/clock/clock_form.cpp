@@ -94,6 +94,8 @@ TClockForm::TClockForm(ClockOwner& owner, QWidget* parent)
     setFont(platform::FormFont());
     // The window takes the keyboard itself (its controls take none): the shortcuts and Tab.
     setFocusPolicy(Qt::StrongFocus);
+    // A clock is rarely the active window: its information line's tip shows all the same.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     setGeometry(DesignBounds);
     CreateComponents();
     FormCreate();

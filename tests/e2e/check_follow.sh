@@ -5,6 +5,7 @@
 #  - `--follow --format json` on a clock showing seconds (of a copy running on another settings
 #    file) gives at least 3 lines in 3.5 s, each a JSON object with text, tooltip, class and alt;
 #  - when the reader of its output goes, `--follow` ends with status 0 and says nothing;
+#  - the clock window's tool tip over the information line appears (the next change);
 #  - `--clock` without a match ends with status 1 naming what was asked for.
 # Environment: VELMORA, DISPLAY (with a window manager and a tray), E2E_TMP, E2E_ROOT.
 set -uo pipefail
@@ -93,6 +94,17 @@ while IFS= read -r line; do
 done <"$E2E_TMP/follow.out"
 [ "$(sort -u "$E2E_TMP/follow.out" | wc -l)" -eq "$lines" ] || fail "--follow printed a line twice"
 echo "check_follow: --follow --format json gave $lines JSON lines in 3.5 s: $(head -n 1 "$E2E_TMP/follow.out")"
+
+# --- The clock window's tool tip over the information line gives the next change -----------------
+# London stands at (100, 80); its information line lies below the time strip.
+windows() { xdotool search --onlyvisible --classname '^velmora$' 2>/dev/null | sort; }
+before=$(windows)
+xdotool mousemove 130 118 sleep 0.3 mousemove 135 120
+tip_shown() { [ -n "$(comm -13 <(echo "$before") <(windows))" ]; }
+retry 50 tip_shown || fail "no tool tip over the London clock's information line"
+command -v import >/dev/null && import -window root -crop 700x120+0+60 "$E2E_TMP/../follow-tooltip.png" 2>/dev/null
+xdotool mousemove 640 700
+echo "check_follow: the information line of an inactive clock shows its tool tip"
 
 # --- The reader goes: --follow ends quietly with status 0 -----------------------------------------
 status_file="$E2E_TMP/follow.status"
