@@ -12,7 +12,9 @@
 #include <iostream>
 #include <string>
 #include <vector>
+#include <memory>
 
+#include "app/follow_clocks.h"
 #include "app/print_clocks.h"
 #include "places/place_finder.h"
 #include "places/place_text.h"
@@ -44,6 +46,20 @@ struct TParser {
         QStringLiteral("settings"),
         QStringLiteral("Uses FILE as the settings file instead of $XDG_CONFIG_HOME/velmora/registry.reg."),
         QStringLiteral("FILE")};
+    QCommandLineOption FollowOption{
+        QStringLiteral("follow"),
+        QStringLiteral("Prints the clocks again at every change they show (each second for a clock showing seconds, "
+                       "each minute otherwise) until ended or its output is closed. Implies --print.")};
+    QCommandLineOption FormatOption{
+        QStringLiteral("format"),
+        QStringLiteral("text (the time, a tab, the information line) or json (one object per line with text, "
+                       "tooltip, class and alt, as waybar reads it). Implies --print."),
+        QStringLiteral("FORMAT")};
+    QCommandLineOption ClockOption{
+        QStringLiteral("clock"),
+        QStringLiteral("Only the clock at this position (counted from 1), or those whose city or caption contains "
+                       "WHICH, ignoring case. Implies --print."),
+        QStringLiteral("WHICH")};
 
     TParser() {
         Parser.setApplicationDescription(
@@ -54,6 +70,9 @@ struct TParser {
         Parser.addOption(PrintOption);
         Parser.addOption(FindOption);
         Parser.addOption(SettingsOption);
+        Parser.addOption(FollowOption);
+        Parser.addOption(FormatOption);
+        Parser.addOption(ClockOption);
     }
 
     QString Usage() const {
@@ -105,11 +124,31 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         }
         result.SettingsFile = QDir::cleanPath(QFileInfo(files.first()).absoluteFilePath());
     }
+    for (const QCommandLineOption* option : {&p.FormatOption, &p.ClockOption}) {
+        if (p.Parser.values(*option).size() > 1) {
+            result.Action = CommandLine::TAction::Error;
+            result.Message = QStringLiteral("--%1 is given more than once.").arg(option->names().constFirst());
+            return result;
+        }
+    }
+    const bool output =
+        p.Parser.isSet(p.FollowOption) || p.Parser.isSet(p.FormatOption) || p.Parser.isSet(p.ClockOption);
+    if (p.Parser.isSet(p.FormatOption)) {
+        result.Format = p.Parser.value(p.FormatOption);
+        if (!OutputFormatNamed(result.Format.toStdString())) {
+            result.Action = CommandLine::TAction::Error;
+            result.Message = QStringLiteral("--format takes text or json, not '%1'.").arg(result.Format);
+            return result;
+        }
+    }
+    result.Follow = p.Parser.isSet(p.FollowOption);
+    result.ClockGiven = p.Parser.isSet(p.ClockOption);
+    result.Clock = p.Parser.value(p.ClockOption);
     if (p.Parser.isSet(p.HelpOption)) {
         result.Action = CommandLine::TAction::Help;
     } else if (p.Parser.isSet(p.VersionOption)) {
         result.Action = CommandLine::TAction::Version;
-    } else if (p.Parser.isSet(p.PrintOption)) {
+    } else if (p.Parser.isSet(p.PrintOption) || output) {
         result.Action = CommandLine::TAction::Print;
     } else if (p.Parser.isSet(p.FindOption)) {
         result.Action = CommandLine::TAction::Find;
@@ -143,11 +182,25 @@ int RunWithoutWindows(const CommandLine& commandLine, int argc, char* argv[]) {
         Write(stdout, VersionText() + QLatin1Char('\n'));
         return 0;
     case CommandLine::TAction::Print: {
-        // No display is needed: the Configure dialog that the loader fills is never shown, so the
-        // offscreen platform serves.
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        QApplication app(argc, argv);
-        return PrintClocks(QFile::encodeName(commandLine.SettingsFile).toStdString(), std::cout, std::cerr);
+        ClockOutputOptions options;
+        options.Format = OutputFormatNamed(commandLine.Format.toStdString()).value_or(TOutputFormat::Text);
+        options.Follow = commandLine.Follow;
+        if (commandLine.ClockGiven) {
+            options.Which = commandLine.Clock.toStdString();
+        }
+        // Only a settings file is read through the loader, which fills a Configure dialog that is
+        // never shown: no display is needed, the offscreen platform serves. The answer of a
+        // running copy needs no application object at all.
+        std::unique_ptr<QApplication> app;
+        const SavedClocksLoader loadSaved = [&app, &argc, argv](const std::string& file, std::ostream& problems) {
+            if (!app) {
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+                app = std::make_unique<QApplication>(argc, argv);
+            }
+            return SavedClockSettings(file, &problems);
+        };
+        return PrintLiveClocks(QFile::encodeName(commandLine.SettingsFile).toStdString(), options, loadSaved,
+                               std::cerr);
     }
     case CommandLine::TAction::Find:
         return PrintPlaces(commandLine.Query.toStdString(), std::cout);

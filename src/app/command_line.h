@@ -9,7 +9,7 @@ namespace velmora {
 struct CommandLine {
     enum class TAction {
         Run,     // the program with its tray icon and clocks
-        Print,   // the saved clocks' texts on standard output, no window
+        Print,   // the clocks' texts on standard output (once, or with Follow at each change), no window
         Find,    // the places of the world that match Query, one a line, no window
         Help,    // the usage on standard output
         Version, // "Velmora 2.39.1" on standard output
@@ -22,6 +22,11 @@ struct CommandLine {
     // The place asked for with --find.
     QString Query;
     QString Message;
+    // --follow, --format (Print only; "text" or "json") and --clock WHICH (empty: all clocks).
+    bool Follow = false;
+    QString Format = QStringLiteral("text");
+    QString Clock;
+    bool ClockGiven = false;
 };
 
 // Reads the program's arguments (the first one is the program itself). Needs no application

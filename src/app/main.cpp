@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/application.h"
+#include "app/clocks_answer.h"
 #include "app/command_line.h"
 #include "app/main_form.h"
 #include "app/single_instance.h"
@@ -89,6 +90,11 @@ int main(int argc, char* argv[]) {
                 if (forms && forms->MainForm) {
                     velmora::ShowClocksOnRequest(*forms);
                 }
+            });
+            // A later --print or --follow gets what the clocks show now, unsaved changes included.
+            instance->SetClocksAnswer([&forms] {
+                return velmora::ClocksAnswer(forms && forms->MainForm ? forms->MainForm->ClockList()
+                                                                      : QList<velmora::TClockForm*>{});
             });
         }
         velmora::StartApplication(*forms, {}, QFile::encodeName(commandLine.SettingsFile).toStdString());

@@ -94,19 +94,34 @@ private:
 
 } // namespace
 
-std::vector<engine::ClockTexts> SavedClockTexts(store::RegistryBackend& backend, const engine::ClockReading& reading,
-                                                std::ostream* problems) {
+std::vector<engine::ClockSettings> SavedClockSettings(store::RegistryBackend& backend, std::ostream* problems) {
     // The dialog carries the zone list and the daylight-saving page for the loader, as in the
     // program; it is never shown.
     TConfigForm configForm;
     TPrintOwner owner(configForm);
     owner.SetProblemStream(problems);
     store::LoadClocks(owner, backend);
-    std::vector<engine::ClockTexts> texts;
+    std::vector<engine::ClockSettings> settings;
     for (const auto& clock : owner.Clocks()) {
         if (clock->Applied()) {
-            texts.push_back(engine::ClockTextsAt(clock->Settings(), reading));
+            settings.push_back(clock->Settings());
         }
+    }
+    return settings;
+}
+
+std::vector<engine::ClockSettings> SavedClockSettings(const std::string& filePath, std::ostream* problems) {
+    const std::string path = filePath.empty() ? store::DefaultRegistryFilePath() : filePath;
+    // A copy in memory: what the loader would carry over or write stays there.
+    store::MemoryRegistryBackend backend(store::ReadRegistryFile(path));
+    return SavedClockSettings(backend, problems);
+}
+
+std::vector<engine::ClockTexts> SavedClockTexts(store::RegistryBackend& backend, const engine::ClockReading& reading,
+                                                std::ostream* problems) {
+    std::vector<engine::ClockTexts> texts;
+    for (engine::ClockSettings& settings : SavedClockSettings(backend, problems)) {
+        texts.push_back(engine::ClockTextsAt(settings, reading));
     }
     return texts;
 }

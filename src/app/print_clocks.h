@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/clock_settings.h"
 #include "engine/clock_texts.h"
 #include "engine/dst.h"
 #include "engine/zone_time.h"
@@ -24,6 +25,14 @@ class RegistryBackend;
 // program would show it.
 std::vector<engine::ClockTexts> SavedClockTexts(store::RegistryBackend& backend, const engine::ClockReading& reading,
                                                 std::ostream* problems = nullptr);
+
+// The settings of every clock of the saved set, in the order of the set, applied as the clock
+// windows apply them; loaded as SavedClockTexts loads them.
+std::vector<engine::ClockSettings> SavedClockSettings(store::RegistryBackend& backend,
+                                                      std::ostream* problems = nullptr);
+// The same for the settings file at filePath (empty: the user's default one), read into memory:
+// the file is neither locked nor written.
+std::vector<engine::ClockSettings> SavedClockSettings(const std::string& filePath, std::ostream* problems = nullptr);
 
 // --print: one line per saved clock, the time text and the information line separated by a tab,
 // for the settings file at filePath (empty: the user's default one). Takes no lock and writes

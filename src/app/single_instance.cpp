@@ -8,6 +8,8 @@
 #include <QThread>
 #include <unistd.h>
 
+#include "app/running_copy.h"
+
 namespace velmora {
 
 namespace {
@@ -96,6 +98,15 @@ bool TSingleInstance::SendShow() {
     return true;
 }
 
+void TSingleInstance::AnswerClocks(QLocalSocket& socket) {
+    if (FClocksAnswer) {
+        const std::string answer = FClocksAnswer();
+        // Buffered: the event loop sends it, and the socket closes once it has gone.
+        socket.write(answer.data(), static_cast<qint64>(answer.size()));
+    }
+    socket.disconnectFromServer();
+}
+
 bool TSingleInstance::Listen(std::function<void()> onShow) {
     FOnShow = std::move(onShow);
     if (!FServer) {
@@ -109,6 +120,10 @@ bool TSingleInstance::Listen(std::function<void()> onShow) {
                         return;
                     }
                     const QByteArray line = socket->readLine(64);
+                    if (line == ClocksRequest) {
+                        AnswerClocks(*socket);
+                        return;
+                    }
                     socket->disconnectFromServer();
                     if (line == ShowMessage && FOnShow) {
                         FOnShow();

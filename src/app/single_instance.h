@@ -7,8 +7,10 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
 
 class QLocalServer;
+class QLocalSocket;
 
 namespace velmora {
 
@@ -39,6 +41,11 @@ public:
     // socket cannot listen (the copy then runs without taking messages).
     bool Listen(std::function<void()> onShow);
 
+    // What the copy answers to a later `--print` or `--follow` ("clocks"): the texts its clocks
+    // show now (see EncodeLiveClocks). It runs in the GUI thread and must be quick; the answer is
+    // sent without waiting for the reader. Without one, such a request is closed unanswered.
+    void SetClocksAnswer(std::function<std::string()> answer) { FClocksAnswer = std::move(answer); }
+
     // Stops taking messages; call before the application object goes.
     void StopListening();
 
@@ -53,12 +60,14 @@ public:
 
 private:
     bool SendShow();
+    void AnswerClocks(QLocalSocket& socket);
 
     QString FLockPath;
     QString FSocketPath;
     std::unique_ptr<QLockFile> FLock;
     QLocalServer* FServer = nullptr;
     std::function<void()> FOnShow;
+    std::function<std::string()> FClocksAnswer;
 };
 
 } // namespace velmora

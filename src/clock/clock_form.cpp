@@ -6,12 +6,14 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPolygon>
 #include <QRegion>
 #include <QScopeGuard>
+#include <QToolTip>
 #include <QWindow>
 #include <algorithm>
 #include <string>
@@ -25,6 +27,7 @@
 #include "config/config_form.h"
 #include "engine/clock_texts.h"
 #include "engine/dst.h"
+#include "engine/next_change.h"
 #include "engine/texts.h"
 #include "engine/zone_list.h"
 #include "engine/zone_time.h"
@@ -91,6 +94,8 @@ TClockForm::TClockForm(ClockOwner& owner, QWidget* parent)
     setFont(platform::FormFont());
     // The window takes the keyboard itself (its controls take none): the shortcuts and Tab.
     setFocusPolicy(Qt::StrongFocus);
+    // A clock is rarely the active window: its information line's tip shows all the same.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     setGeometry(DesignBounds);
     CreateComponents();
     FormCreate();
@@ -407,6 +412,27 @@ void TClockForm::FormDeactivate(QObject*) {
     WindowPanel->SetColor(engine::clInactiveCaption);
 }
 
+bool TClockForm::ShowChangeTip(const QHelpEvent& help) {
+    const QWidget* under = childAt(help.pos());
+    if (under == nullptr || (under != InfoLabel && under != InfoPanel)) {
+        return false;
+    }
+    // Worked out when asked for: the ticks never pay for it.
+    std::string tip;
+    platform::Guarded([this, &tip] {
+        const std::int64_t now = engine::UtcSecondsOf(platform::CurrentClock().Read());
+        tip = engine::ClockChangeTip(FSettings, now, [](std::int64_t utc) {
+            return -std::int64_t{platform::ReadingAt(static_cast<std::time_t>(utc), 0).BiasMinutes} * 60;
+        });
+    });
+    if (tip.empty()) {
+        QToolTip::hideText();
+    } else {
+        QToolTip::showText(help.globalPos(), FromStd(tip), InfoLabel);
+    }
+    return true;
+}
+
 bool TClockForm::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::WindowActivate:
@@ -414,6 +440,11 @@ bool TClockForm::event(QEvent* event) {
         break;
     case QEvent::WindowDeactivate:
         platform::Guarded([this] { FormDeactivate(this); });
+        break;
+    case QEvent::ToolTip:
+        if (ShowChangeTip(*static_cast<QHelpEvent*>(event))) {
+            return true;
+        }
         break;
     case QEvent::KeyPress: {
         // Tab and Shift+Tab belong to the clock cycling on their release, not to focus moves.

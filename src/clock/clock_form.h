@@ -13,6 +13,7 @@ class QAction;
 class QMenu;
 class QMouseEvent;
 class QKeyEvent;
+class QHelpEvent;
 
 namespace velmora {
 
@@ -115,6 +116,9 @@ private:
     void ShapeWindow();
     QString ComputeTexts(const engine::ClockReading& reading);
     void PublishTexts();
+    // The tool tip over the information line: the clock's next change (see ClockChangeTip).
+    // False when the help event is not over the information line.
+    bool ShowChangeTip(const QHelpEvent& help);
     void RunConfigureDialog();
     void FormClose(QObject* sender);
     void LayoutControls();

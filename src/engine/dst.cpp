@@ -242,6 +242,15 @@ DstInfo DefaultDst(std::int32_t timeZone) {
     return DefaultRules[static_cast<std::size_t>(timeZone)];
 }
 
+DstMoment TransitionMoment(const DstRule& rule, int year) {
+    ZoneDateTime newYear;
+    newYear.Year = static_cast<std::uint16_t>(year);
+    const std::int64_t days = DayNumber(year, 1, 1);
+    newYear.Weekday = civil::WeekdayFromDays(days);
+    const Moment moment = TransitionIn(rule, newYear, days);
+    return {moment.Month, moment.Day, moment.Hour, moment.Minute};
+}
+
 void ApplyDaylightSaving(const DstInfo& info, ZoneDateTime& t) {
     if (!info.Enabled()) {
         return;

@@ -55,6 +55,17 @@ const std::array<DstInfo, ZoneCount>& DefaultDstTable();
 // Row timeZone of DefaultDstTable as a copy; throws std::out_of_range outside 0..130.
 DstInfo DefaultDst(std::int32_t timeZone);
 
+// A transition's moment in a year, in the zone's standard time, as ApplyDaylightSaving compares
+// it field by field. Day may lie past the end of the month (a fixed day 31 in a month of 30): the
+// transition then takes effect at the first minute after it.
+struct DstMoment {
+    std::int64_t Month;
+    std::int64_t Day;
+    std::int64_t Hour;
+    std::int64_t Minute;
+};
+DstMoment TransitionMoment(const DstRule& rule, int year);
+
 // When the rule puts the carried standard date-time t in daylight time, adds ShiftMinutes to
 // t.Minute (the caller carries again); otherwise leaves t unchanged.
 void ApplyDaylightSaving(const DstInfo& info, ZoneDateTime& t);

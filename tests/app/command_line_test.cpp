@@ -51,7 +51,13 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentsRow{"SettingsWithoutFile", {"--settings"}, TAction::Error, {}, "settings"},
         ArgumentsRow{"SettingsEmpty", {"--settings="}, TAction::Error, {}, "one file"},
         ArgumentsRow{"SettingsTwice", {"--settings", "a", "--settings", "b"}, TAction::Error, {}, "one file"},
-        ArgumentsRow{"StrayArgument", {"clocks.reg"}, TAction::Error, {}, "clocks.reg"}),
+        ArgumentsRow{"StrayArgument", {"clocks.reg"}, TAction::Error, {}, "clocks.reg"},
+        ArgumentsRow{"FollowImpliesPrint", {"--follow"}, TAction::Print, {}, ""},
+        ArgumentsRow{"FormatImpliesPrint", {"--format", "json"}, TAction::Print, {}, ""},
+        ArgumentsRow{"ClockImpliesPrint", {"--clock", "2"}, TAction::Print, {}, ""},
+        ArgumentsRow{"UnknownFormat", {"--follow", "--format", "xml"}, TAction::Error, {}, "'xml'"},
+        ArgumentsRow{"ClockTwice", {"--clock", "1", "--clock", "2"}, TAction::Error, {}, "--clock"},
+        ArgumentsRow{"ClockWithoutWhich", {"--clock"}, TAction::Error, {}, "clock"}),
     [](const testing::TestParamInfo<ArgumentsRow>& row) { return std::string(row.param.Name); });
 
 TEST(ParseCommandLineFindTest, KeepsTheQueryAsTyped) {
@@ -59,6 +65,21 @@ TEST(ParseCommandLineFindTest, KeepsTheQueryAsTyped) {
         ParseCommandLine({QStringLiteral("velmora"), QStringLiteral("--find"), QStringLiteral(" São Paulo ")});
     EXPECT_EQ(result.Action, TAction::Find);
     EXPECT_EQ(result.Query, QStringLiteral(" São Paulo "));
+}
+
+TEST(ParseCommandLineTest, CarriesTheOutputOptions) {
+    const CommandLine plain = ParseCommandLine({QStringLiteral("velmora"), QStringLiteral("--print")});
+    EXPECT_FALSE(plain.Follow);
+    EXPECT_EQ(plain.Format, QStringLiteral("text"));
+    EXPECT_FALSE(plain.ClockGiven);
+    const CommandLine all =
+        ParseCommandLine({QStringLiteral("velmora"), QStringLiteral("--follow"), QStringLiteral("--format=json"),
+                          QStringLiteral("--clock"), QStringLiteral("new york")});
+    EXPECT_EQ(all.Action, TAction::Print);
+    EXPECT_TRUE(all.Follow);
+    EXPECT_EQ(all.Format, QStringLiteral("json"));
+    EXPECT_TRUE(all.ClockGiven);
+    EXPECT_EQ(all.Clock, QStringLiteral("new york"));
 }
 
 TEST(CommandLineTextsTest, VersionIsTheProjectVersion) {
@@ -69,7 +90,8 @@ TEST(CommandLineTextsTest, VersionIsTheProjectVersion) {
 TEST(CommandLineTextsTest, UsageNamesTheProgramAndEveryOption) {
     const QString usage = UsageText();
     EXPECT_TRUE(usage.startsWith(QStringLiteral("Usage: velmora [options]"))) << usage.toStdString();
-    for (const char* option : {"--help", "--version", "--print", "--find <QUERY>", "--settings <FILE>"}) {
+    for (const char* option : {"--help", "--version", "--print", "--find <QUERY>", "--settings <FILE>", "--follow",
+                               "--format <FORMAT>", "--clock <WHICH>"}) {
         EXPECT_TRUE(usage.contains(QString::fromLatin1(option))) << option;
     }
 }

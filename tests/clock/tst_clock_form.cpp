@@ -2,17 +2,21 @@
 // its shortcuts, New, dragging, Tab cycling, the Configure command and the first clock.
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
+#include <QToolTip>
 #include <QWindow>
 #include <memory>
 #include <stdexcept>
@@ -150,6 +154,54 @@ private slots:
     void cleanup() {
         FOwner.reset();
         FSeams.reset();
+    }
+
+    // --- The information line's tool tip --------------------------------------------------------
+
+    void informationLineTipGivesTheNextChange_data() {
+        QTest::addColumn<int>("zone");
+        QTest::addColumn<int>("day");
+        QTest::addColumn<QString>("tip");
+        QTest::addRow("London weeks ahead: the change alone")
+            << London << 10 << "Clocks go forward 1 hour on Sunday 28 April 2024 at 01:00 (in 49 days)";
+        // The machine runs on UTC: the clock's gap to it before and after.
+        QTest::addRow("London within the week: the gaps as well")
+            << London << 25
+            << "Clocks go forward 1 hour on Sunday 28 April 2024 at 01:00 (in 3 days)\n"
+               "Before the change: same time as local time\nAfter the change: 1 hour ahead of local time";
+        QTest::addRow("Bombay without changes: no tip") << Bombay << 10 << "";
+    }
+
+    void informationLineTipGivesTheNextChange() {
+        QFETCH(int, zone);
+        QFETCH(int, day);
+        QFETCH(QString, tip);
+        const QByteArray oldTz = qgetenv("TZ");
+        qputenv("TZ", "UTC");
+        const auto restoreTz = qScopeGuard([&oldTz] { oldTz.isNull() ? qunsetenv("TZ") : qputenv("TZ", oldTz); });
+        if (day == 25) { // Thursday 25 April 2024; otherwise Sunday 10 March
+            FSeams->Clock.Reading.Month = 4;
+            FSeams->Clock.Reading.Day = 25;
+            FSeams->Clock.Reading.Weekday = 4;
+        }
+        TClockForm* clock = MakeClock(zone, "$CITY");
+        clock->show();
+        QVERIFY(QTest::qWaitForWindowExposed(clock));
+        const QPoint inside = clock->InfoLabel->rect().center();
+        QHelpEvent help(QEvent::ToolTip, inside, clock->InfoLabel->mapToGlobal(inside));
+        QApplication::sendEvent(clock->InfoLabel, &help);
+        if (tip.isEmpty()) {
+            QVERIFY(!QToolTip::isVisible());
+        } else {
+            QTRY_COMPARE(QToolTip::text(), tip);
+        }
+        // Over the time strip the clock has no tip.
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        const QPoint onTime = clock->TimeLabel->rect().center();
+        QHelpEvent timeHelp(QEvent::ToolTip, onTime, clock->TimeLabel->mapToGlobal(onTime));
+        QApplication::sendEvent(clock->TimeLabel, &timeHelp);
+        QVERIFY(!QToolTip::isVisible());
     }
 
     // --- Geometry and shape ---------------------------------------------------------------------
