@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <sys/resource.h>
 
 #include "app/application.h"
 #include "app/command_line.h"
@@ -14,6 +15,7 @@
 #include "platform/errors.h"
 #include "platform/signal_bridge.h"
 #include "store/file_registry_backend.h"
+#include "store/posix_file.h"
 
 namespace {
 
@@ -36,6 +38,16 @@ int main(int argc, char* argv[]) {
     if (commandLine.Action != velmora::CommandLine::TAction::Run) {
         return velmora::RunWithoutWindows(commandLine, argc, argv);
     }
+
+    // Clocks take a descriptor each: the soft limit of open files goes up to what the account
+    // allows (the program waits with poll, never select), and a few descriptors are held back
+    // for the save at the end.
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &files);
+    }
+    velmora::store::DescriptorReserve::Hold();
 
     // One running copy per settings file: a later start shows the first copy's clocks and ends.
     const QString settingsFile = SettingsFileOf(commandLine);
