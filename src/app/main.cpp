@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
 #include <sys/resource.h>
 
 #include "app/application.h"
@@ -105,8 +106,12 @@ int main(int argc, char* argv[]) {
         }
         velmora::StartApplication(*forms, {}, QFile::encodeName(commandLine.SettingsFile).toStdString());
     } catch (...) {
-        velmora::platform::ShowStartupFailure(velmora::platform::CurrentExceptionMessage());
+        const std::string message = velmora::platform::CurrentExceptionMessage();
+        // The clocks made so far go before the box: they hold descriptors and threads the box may
+        // need (a start refused at the limit of open files), and none may outlive the start-up.
+        // A signal while the box is up then ends its loop, with nothing saved.
         forms.reset();
+        velmora::platform::ShowStartupFailure(message);
         return 1;
     }
     // Exit or a signal while the first clock's dialog was open has already saved and closed

@@ -30,15 +30,24 @@ bool Drain(int fd) {
 SleepAlarm::SleepAlarm() {
     // steady_clock is CLOCK_MONOTONIC, so its time points are the timer's absolute times.
     FTimer = ::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    const std::string atLimit = "timerfd_create: the process has reached its limit of " +
+                                std::to_string(limit.rlim_cur) + " open files (ulimit -n)";
     if (FTimer < 0) {
         if (errno == EMFILE) {
-            rlimit limit{};
-            ::getrlimit(RLIMIT_NOFILE, &limit);
-            throw std::system_error(errno, std::generic_category(),
-                                    "timerfd_create: the process has reached its limit of " +
-                                        std::to_string(limit.rlim_cur) + " open files (ulimit -n)");
+            throw std::system_error(errno, std::generic_category(), atLimit);
         }
         ThrowSystemError("timerfd_create");
+    }
+    // Descriptors are handed out lowest first, so the new one's number tells how full the table
+    // is. The windows (a shared-memory segment per repaint) and the save need a few more; an alarm
+    // that would leave fewer is refused here rather than the program hanging or failing later.
+    if (limit.rlim_cur != RLIM_INFINITY && static_cast<rlim_t>(FTimer) + FreeDescriptorsKept >= limit.rlim_cur) {
+        ::close(FTimer);
+        throw std::system_error(EMFILE, std::generic_category(),
+                                atLimit + " but for the " + std::to_string(FreeDescriptorsKept) +
+                                    " that the windows and the save need");
     }
 }
 

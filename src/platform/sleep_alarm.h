@@ -14,8 +14,11 @@ class SleepAlarm {
 public:
     using TimePoint = std::chrono::steady_clock::time_point;
 
-    // Throws std::system_error when the kernel refuses the descriptor; at the process's limit of
-    // open files the message names that limit.
+    // Descriptors an alarm leaves free under the process's limit of open files.
+    static constexpr int FreeDescriptorsKept = 16;
+
+    // Throws std::system_error when the kernel refuses the descriptor, or when it would leave fewer
+    // than FreeDescriptorsKept free; the message then names the process's limit of open files.
     SleepAlarm();
     ~SleepAlarm();
     SleepAlarm(const SleepAlarm&) = delete;

@@ -106,9 +106,10 @@ void FirstStart(ClockSetOwner& owner) {
 
 void LoadClock(ClockSetOwner& owner, TRegistry& reg, std::int32_t n, bool hidden, LoadPlace& place,
                std::vector<std::string>& problems) {
+    const std::string key = ClockKey(CurrentClocksKey, n);
+    place.AtKey(key, true, n); // also for a clock that cannot be made (the limit of open files)
     StoredClock& clock = owner.CreateClock();
     // A missing key leaves the previous one current; the first read then fails.
-    const std::string key = ClockKey(CurrentClocksKey, n);
     place.AtKey(key, reg.OpenKey(key, false), n);
     const auto integer = [&](std::string_view name) {
         place.AtValue(name);

@@ -41,7 +41,7 @@ private:
 // ReserveForSession lives as long as the session) and they are taken back when it ends.
 class DescriptorReserve {
 public:
-    static constexpr int Count = 4; // the folder's lock, the file, its new version, the folder listing
+    static constexpr int Count = 2; // the folder's lock, and the file, its new version or the listing
     static void Hold();
     static bool Held();
 };

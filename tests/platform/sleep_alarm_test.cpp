@@ -123,6 +123,20 @@ TEST(SleepAlarmTest, OneDescriptorPerAlarmAndTheLimitNamedWhenReached) {
     }
     ::setrlimit(RLIMIT_NOFILE, &saved);
     EXPECT_NE(message.find("limit of " + std::to_string(low.rlim_cur) + " open files"), std::string::npos) << message;
+
+    // Short of it, an alarm that would leave too few descriptors free is refused the same way,
+    // and its descriptor is closed again.
+    low.rlim_cur = static_cast<rlim_t>(lowestFree + SleepAlarm::FreeDescriptorsKept);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    message.clear();
+    try {
+        SleepAlarm refused;
+    } catch (const std::system_error& e) {
+        message = e.what();
+    }
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_NE(message.find("limit of " + std::to_string(low.rlim_cur) + " open files"), std::string::npos) << message;
+    EXPECT_EQ(OpenDescriptors(), before + 20);
 }
 
 } // namespace
