@@ -30,6 +30,10 @@ TApplicationForms::~TApplicationForms() {
     MainForm.reset();
 }
 
+namespace {
+void StartForms(TApplicationForms& forms, std::function<void(int exitCode)> quit, const std::string& settingsFile);
+} // namespace
+
 void PreferX11Platform() {
     const char* chosen = std::getenv("QT_QPA_PLATFORM");
     const char* display = std::getenv("DISPLAY");
@@ -48,6 +52,20 @@ std::unique_ptr<TApplicationForms> StartApplication(std::function<void(int exitC
 
 void StartApplication(TApplicationForms& forms, std::function<void(int exitCode)> quit,
                       const std::string& settingsFile) {
+    try {
+        StartForms(forms, std::move(quit), settingsFile);
+    } catch (...) {
+        // Whatever ends the program now (the failure box's OK, a signal, the session's end), the
+        // set it holds is not the stored one and is never saved over it.
+        if (forms.MainForm) {
+            forms.MainForm->SetLoadFailed();
+        }
+        throw;
+    }
+}
+
+namespace {
+void StartForms(TApplicationForms& forms, std::function<void(int exitCode)> quit, const std::string& settingsFile) {
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setWindowIcon(VelmoraIcon());
     // The tray keeps the program alive when no clock window is visible.
@@ -82,6 +100,7 @@ void StartApplication(TApplicationForms& forms, std::function<void(int exitCode)
     }
     forms.ConfigForm->SetCaptionHint(QString::fromLatin1(MacroHelpText));
 }
+} // namespace
 
 void ShowClocksOnRequest(TApplicationForms& forms) {
     platform::Guarded([&forms] {

@@ -29,9 +29,10 @@ void PreferX11Platform();
 // handlers, the clock set from the settings file (brought onto the screens), the hint pause and
 // the caption field's macro help. The forms are filled in place, so that a request to end the
 // program (a signal) can reach the owner form while the first clock's dialog runs. Throws on any
-// failure; the caller reports it as the last-resort failure. `quit` ends the event loop with an
-// exit status; without one the application's loop is asked to exit. settingsFile: the settings
-// file to load from and save to; empty for the user's default one.
+// failure; the caller reports it as the last-resort failure. After a failure the owner form (when
+// it was made) is marked as failed to load, so that nothing that ends the program saves its set. `quit` ends the event
+// loop with an exit status; without one the application's loop is asked to exit. settingsFile: the settings file to
+// load from and save to; empty for the user's default one.
 void StartApplication(TApplicationForms& forms, std::function<void(int exitCode)> quit = {},
                       const std::string& settingsFile = {});
 std::unique_ptr<TApplicationForms> StartApplication(std::function<void(int exitCode)> quit = {},

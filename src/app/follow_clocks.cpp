@@ -68,8 +68,11 @@ public:
     TSystemEnvironment(std::string settingsPath, const SavedClocksLoader& loadSaved, std::ostream& err)
         : FSettingsPath(std::move(settingsPath)), FLoadSaved(loadSaved), FErr(err) {
         const QString file = QFile::decodeName(QByteArray::fromStdString(FSettingsPath));
-        FSocketPath =
-            QFile::encodeName(TSingleInstance(file, TSingleInstance::RuntimeFolder()).SocketPath()).toStdString();
+        // The copy that holds the file's lock names its socket in the lock file, whatever its runtime
+        // folder; before it has, the socket is where this runtime folder would put it.
+        const TSingleInstance instance(file, TSingleInstance::RuntimeFolder());
+        const QString announced = instance.AnnouncedSocketPath();
+        FSocketPath = QFile::encodeName(announced.isEmpty() ? instance.SocketPath() : announced).toStdString();
     }
 
     engine::ClockReading Read() override { return platform::ReadSystemClock(); }

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
+#include <sys/resource.h>
 
 #include "app/application.h"
 #include "app/clocks_answer.h"
@@ -15,6 +17,7 @@
 #include "platform/errors.h"
 #include "platform/signal_bridge.h"
 #include "store/file_registry_backend.h"
+#include "store/posix_file.h"
 
 namespace {
 
@@ -37,6 +40,16 @@ int main(int argc, char* argv[]) {
     if (commandLine.Action != velmora::CommandLine::TAction::Run) {
         return velmora::RunWithoutWindows(commandLine, argc, argv);
     }
+
+    // Clocks take a descriptor each: the soft limit of open files goes up to what the account
+    // allows (the program waits with poll, never select), and a few descriptors are held back
+    // for the save at the end.
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &files);
+    }
+    velmora::store::DescriptorReserve::Hold();
 
     // One running copy per settings file: a later start shows the first copy's clocks and ends.
     const QString settingsFile = SettingsFileOf(commandLine);
@@ -99,8 +112,12 @@ int main(int argc, char* argv[]) {
         }
         velmora::StartApplication(*forms, {}, QFile::encodeName(commandLine.SettingsFile).toStdString());
     } catch (...) {
-        velmora::platform::ShowStartupFailure(velmora::platform::CurrentExceptionMessage());
+        const std::string message = velmora::platform::CurrentExceptionMessage();
+        // The clocks made so far go before the box: they hold descriptors and threads the box may
+        // need (a start refused at the limit of open files), and none may outlive the start-up.
+        // A signal while the box is up then ends its loop, with nothing saved.
         forms.reset();
+        velmora::platform::ShowStartupFailure(message);
         return 1;
     }
     // Exit or a signal while the first clock's dialog was open has already saved and closed

@@ -225,6 +225,10 @@ void TMainForm::EndSession() {
 }
 
 void TMainForm::FormClose(QObject*) {
+    if (FLoadFailed) {
+        EndProgram(1);
+        return;
+    }
     // A failure leaves every clock open and the program running.
     if (FSettingsFile.empty()) {
         store::SaveClocks(*this);

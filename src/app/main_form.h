@@ -90,6 +90,11 @@ public:
     void SetAutostart(std::unique_ptr<TAutostart> autostart);
     TAutostart& Autostart() { return *FAutostart; }
 
+    // The start-up failed to load the clock set: the program ends without a save, whatever ends
+    // it, and the settings file stays as it is.
+    void SetLoadFailed() { FLoadFailed = true; }
+    bool LoadFailed() const { return FLoadFailed; }
+
     // Set once the program has been asked to end, so that a second request does nothing.
     bool Ending() const { return FEnding; }
     // The exit status the program ends with: 1 when the save at the session's end failed.
@@ -114,6 +119,7 @@ private:
     std::int32_t FClockCount = 0;
     QList<TClockForm*> FClockList;
     bool FEnding = false;
+    bool FLoadFailed = false;
     int FExitCode = 0;
     bool FQuitRequested = false;
     QuitFunction FQuit;

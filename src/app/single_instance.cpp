@@ -2,13 +2,22 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QThread>
+#include <QTimer>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/running_copy.h"
+#include "store/posix_file.h"
 
 namespace velmora {
 
@@ -17,26 +26,29 @@ namespace {
 const QByteArray ShowMessage = QByteArrayLiteral("show\n");
 constexpr int ConnectWaitMs = 500;
 constexpr int RetryPauseMs = 100;
+constexpr qint64 MaxAnnouncedPath = 4096;
 
 } // namespace
 
 TSingleInstance::TSingleInstance(const QString& settingsFile, const QString& folder, QObject* parent)
     : QObject(parent) {
-    const QByteArray key =
-        QCryptographicHash::hash(CanonicalSettingsPath(settingsFile).toUtf8(), QCryptographicHash::Sha256)
-            .toHex()
-            .left(24);
-    const QString base = QStringLiteral("velmora-%1-%2").arg(::getuid()).arg(QString::fromLatin1(key));
-    const QDir dir(folder);
-    FLockPath = dir.filePath(base + QStringLiteral(".lock"));
-    FSocketPath = dir.filePath(base + QStringLiteral(".socket"));
-    FLock = std::make_unique<QLockFile>(FLockPath);
-    // Never stale by age: only a lock whose process has gone is taken over.
-    FLock->setStaleLockTime(0);
+    const QString canonical = CanonicalSettingsPath(settingsFile);
+    const QFileInfo file(canonical);
+    // Beside the settings file, in its folder, which is the user's own: the guard is the file's.
+    FLockPath = QDir(file.absolutePath()).filePath(QStringLiteral(".") + file.fileName() + QStringLiteral(".lock"));
+    if (!folder.isEmpty()) {
+        const QByteArray key =
+            QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha256).toHex().left(24);
+        FSocketPath =
+            QDir(folder).filePath(QStringLiteral("velmora-%1-%2.socket").arg(::getuid()).arg(QString::fromLatin1(key)));
+    }
 }
 
 TSingleInstance::~TSingleInstance() {
     StopListening();
+    if (FLockFd >= 0) {
+        ::close(FLockFd); // lets go of the lock; the file stays, so no later copy locks a file of its own
+    }
 }
 
 void TSingleInstance::StopListening() {
@@ -54,24 +66,61 @@ QString TSingleInstance::CanonicalSettingsPath(const QString& settingsFile) {
 }
 
 QString TSingleInstance::RuntimeFolder() {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir()) {
-        return runtime;
+    return RuntimeFolderFor(qEnvironmentVariable("XDG_RUNTIME_DIR"), QDir::tempPath());
+}
+
+QString TSingleInstance::RuntimeFolderFor(const QString& runtimeDir, const QString& tempDir) {
+    if (!runtimeDir.isEmpty() && QDir::isAbsolutePath(runtimeDir) && QFileInfo(runtimeDir).isDir()) {
+        return runtimeDir;
     }
-    return QDir::tempPath();
+    const QString folder = QDir(tempDir).filePath(QStringLiteral("velmora-%1").arg(::getuid()));
+    const QByteArray path = QFile::encodeName(folder);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
+        return {};
+    }
+    // Made by someone else first, or a link: not ours to listen in.
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
+        (st.st_mode & 0077) != 0) {
+        return {};
+    }
+    return folder;
 }
 
 TSingleInstance::TClaim TSingleInstance::Claim(std::chrono::milliseconds answerTimeout) {
-    const auto deadline = std::chrono::steady_clock::now() + answerTimeout;
-    for (;;) {
-        if (FLock->tryLock(0)) {
-            return TClaim::First;
-        }
-        if (FLock->error() != QLockFile::LockFailedError) {
+    const QByteArray lockPath = QFile::encodeName(FLockPath);
+    if (FLockFd < 0) {
+        try {
+            const std::string folder = store::ParentFolder(lockPath.toStdString());
+            store::MakeFolders(folder, lockPath.toStdString());
+        } catch (...) {
             return TClaim::Unguarded;
         }
+        FLockFd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
+        if (FLockFd < 0) {
+            return TClaim::Unguarded;
+        }
+    }
+    const auto deadline = std::chrono::steady_clock::now() + answerTimeout;
+    for (;;) {
+        if (::flock(FLockFd, LOCK_EX | LOCK_NB) == 0) {
+            // Where this copy listens, for a later start with another runtime folder.
+            const QByteArray announced = QFile::encodeName(FSocketPath) + '\n';
+            if (::ftruncate(FLockFd, 0) == 0) {
+                [[maybe_unused]] const ssize_t written =
+                    ::pwrite(FLockFd, announced.constData(), static_cast<size_t>(announced.size()), 0);
+            }
+            return TClaim::First;
+        }
+        if (errno == EINTR) {
+            continue;
+        }
+        if (errno != EWOULDBLOCK) {
+            return TClaim::Unguarded; // a file system without locks
+        }
         // Held by a live copy, which may not be listening yet.
-        if (SendShow()) {
+        const QString socketPath = AnnouncedSocketPath();
+        if (!socketPath.isEmpty() && SendShow(socketPath)) {
             return TClaim::Notified;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
@@ -81,9 +130,20 @@ TSingleInstance::TClaim TSingleInstance::Claim(std::chrono::milliseconds answerT
     }
 }
 
-bool TSingleInstance::SendShow() {
+QString TSingleInstance::AnnouncedSocketPath() const {
+    QFile lock(FLockPath);
+    if (!lock.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QByteArray line = lock.readLine(MaxAnnouncedPath).trimmed();
+    const QString path = QFile::decodeName(line);
+    // The first copy may not have written it yet.
+    return QDir::isAbsolutePath(path) ? path : QString();
+}
+
+bool TSingleInstance::SendShow(const QString& socketPath) {
     QLocalSocket socket;
-    socket.connectToServer(FSocketPath);
+    socket.connectToServer(socketPath);
     if (!socket.waitForConnected(ConnectWaitMs)) {
         return false;
     }
@@ -107,37 +167,61 @@ void TSingleInstance::AnswerClocks(QLocalSocket& socket) {
     socket.disconnectFromServer();
 }
 
+void TSingleInstance::TakeClient(QLocalSocket* socket) {
+    if (FClients >= FLimits.MaxClients) {
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    ++FClients;
+    connect(socket, &QObject::destroyed, this, [this] { --FClients; });
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    // Qt reads no more than this much ahead, so a line without its end costs no more memory.
+    socket->setReadBufferSize(FLimits.LineLimit);
+    QTimer::singleShot(FLimits.Deadline, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
+    const auto take = [this, socket] {
+        if (socket->canReadLine()) {
+            const QByteArray line = socket->readLine(FLimits.LineLimit + 1);
+            if (line == ClocksRequest) {
+                AnswerClocks(*socket); // closes once the answer has gone; the deadline still holds
+                return;
+            }
+            socket->disconnectFromServer();
+            socket->deleteLater();
+            if (line == ShowMessage && FOnShow) {
+                FOnShow();
+            }
+        } else if (socket->bytesAvailable() >= FLimits.LineLimit) {
+            socket->abort(); // a line longer than any message
+            socket->deleteLater();
+        }
+    };
+    connect(socket, &QLocalSocket::readyRead, this, take);
+    take(); // the message may be here already
+}
+
 bool TSingleInstance::Listen(std::function<void()> onShow) {
     FOnShow = std::move(onShow);
+    if (FSocketPath.isEmpty()) {
+        return false;
+    }
     if (!FServer) {
         FServer = new QLocalServer(this);
         FServer->setSocketOptions(QLocalServer::UserAccessOption);
+        FServer->setMaxPendingConnections(FLimits.MaxClients);
         connect(FServer, &QLocalServer::newConnection, this, [this] {
             while (QLocalSocket* socket = FServer->nextPendingConnection()) {
-                connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-                const auto take = [this, socket] {
-                    if (!socket->canReadLine()) {
-                        return;
-                    }
-                    const QByteArray line = socket->readLine(64);
-                    if (line == ClocksRequest) {
-                        AnswerClocks(*socket);
-                        return;
-                    }
-                    socket->disconnectFromServer();
-                    if (line == ShowMessage && FOnShow) {
-                        FOnShow();
-                    }
-                };
-                connect(socket, &QLocalSocket::readyRead, this, take);
-                take(); // the message may be here already
+                TakeClient(socket);
             }
         });
     }
     if (FServer->isListening()) {
         return true;
     }
-    // A socket left by a copy that died: its lock was stale, so nobody listens there.
+    // This copy holds the settings file's lock, so a socket of this name is left by one that died.
     QLocalServer::removeServer(FSocketPath);
     return FServer->listen(FSocketPath);
 }

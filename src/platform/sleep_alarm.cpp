@@ -2,10 +2,12 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <string>
 #include <system_error>
+#include <utility>
 
 #include <poll.h>
-#include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
@@ -28,66 +30,104 @@ bool Drain(int fd) {
 SleepAlarm::SleepAlarm() {
     // steady_clock is CLOCK_MONOTONIC, so its time points are the timer's absolute times.
     FTimer = ::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    const std::string atLimit = "timerfd_create: the process has reached its limit of " +
+                                std::to_string(limit.rlim_cur) + " open files (ulimit -n)";
     if (FTimer < 0) {
+        if (errno == EMFILE) {
+            throw std::system_error(errno, std::generic_category(), atLimit);
+        }
         ThrowSystemError("timerfd_create");
     }
-    FEvents = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (FEvents < 0) {
-        const int error = errno;
+    // Descriptors are handed out lowest first, so the new one's number tells how full the table
+    // is. The windows (a shared-memory segment per repaint) and the save need a few more; an alarm
+    // that would leave fewer is refused here rather than the program hanging or failing later.
+    if (limit.rlim_cur != RLIM_INFINITY && static_cast<rlim_t>(FTimer) + FreeDescriptorsKept >= limit.rlim_cur) {
         ::close(FTimer);
-        errno = error;
-        ThrowSystemError("eventfd");
+        throw std::system_error(EMFILE, std::generic_category(),
+                                atLimit + " but for the " + std::to_string(FreeDescriptorsKept) +
+                                    " that the windows and the save need");
     }
 }
 
 SleepAlarm::~SleepAlarm() {
-    ::close(FEvents);
     ::close(FTimer);
 }
 
-void SleepAlarm::ArmAt(TimePoint deadline) {
+void SleepAlarm::SetTimer(TimePoint deadline) {
     const auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline.time_since_epoch()).count();
     itimerspec when{};
     // An all-zero time would disarm the timer; the epoch of the monotonic clock is long past anyway.
     when.it_value.tv_sec = static_cast<time_t>(since / 1'000'000'000);
     when.it_value.tv_nsec = static_cast<long>(since % 1'000'000'000);
     if (when.it_value.tv_sec <= 0 && when.it_value.tv_nsec <= 0) {
+        when.it_value.tv_sec = 0;
         when.it_value.tv_nsec = 1;
     }
     ::timerfd_settime(FTimer, TFD_TIMER_ABSTIME, &when, nullptr);
 }
 
-void SleepAlarm::Disarm() {
+void SleepAlarm::StopTimer() {
     const itimerspec off{};
     ::timerfd_settime(FTimer, 0, &off, nullptr);
 }
 
+void SleepAlarm::ArmAt(TimePoint deadline) {
+    std::lock_guard lock(FMutex);
+    FArmed = true;
+    FDeadline = deadline;
+    // While an interrupt is pending the timer rings for it; the wait then sets this time.
+    if (!FInterrupted) {
+        SetTimer(deadline);
+    }
+}
+
+void SleepAlarm::Disarm() {
+    std::lock_guard lock(FMutex);
+    FArmed = false;
+    if (!FInterrupted) {
+        StopTimer();
+    }
+}
+
 void SleepAlarm::Interrupt() {
-    const std::uint64_t one = 1;
-    // Only a full counter can refuse, and then a wake is pending anyway.
-    (void)!::write(FEvents, &one, sizeof one);
+    std::lock_guard lock(FMutex);
+    FInterrupted = true;
+    SetTimer(TimePoint()); // rings at once
 }
 
 SleepAlarm::Woken SleepAlarm::Wait() {
     for (;;) {
-        pollfd fds[2] = {{FTimer, POLLIN, 0}, {FEvents, POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0) {
-            // Interrupted by a signal, or short of kernel memory: the caller looks at its state and
-            // waits again, as after any other early wake.
-            return Woken::Interrupted;
+        pollfd fds[1] = {{FTimer, POLLIN, 0}};
+        const bool polled = ::poll(fds, 1, -1) >= 0;
+        Drain(FTimer);
+        std::lock_guard lock(FMutex);
+        const bool interrupted = std::exchange(FInterrupted, false);
+        bool rang = false;
+        if (FArmed && std::chrono::steady_clock::now() >= FDeadline) {
+            rang = true;
+            FArmed = false;
+        } else if (interrupted) {
+            // The interrupt took the timer: the time set before it comes back.
+            if (FArmed) {
+                SetTimer(FDeadline);
+            } else {
+                StopTimer();
+            }
         }
-        // A disarm or re-arm may have taken back an expiry that poll saw: read, do not trust poll.
-        const bool rang = (fds[0].revents & POLLIN) != 0 && Drain(FTimer);
-        const bool interrupted = (fds[1].revents & POLLIN) != 0 && Drain(FEvents);
         if (rang && interrupted) {
             return Woken::RangAndInterrupted;
         }
         if (rang) {
             return Woken::Rang;
         }
-        if (interrupted) {
+        // Interrupted by a signal, or short of kernel memory: the caller looks at its state and
+        // waits again, as after any other early wake.
+        if (interrupted || !polled) {
             return Woken::Interrupted;
         }
+        // A disarm or re-arm took back an expiry that poll saw: sleep on.
     }
 }
 

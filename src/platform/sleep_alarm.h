@@ -1,18 +1,25 @@
 #pragma once
 
 #include <chrono>
+#include <mutex>
 
 namespace velmora::platform {
 
 // A one-shot alarm on the monotonic clock that one thread sleeps on while another thread sets its
 // time: setting or moving the alarm does not wake the sleeper, only the alarm's expiry or
 // Interrupt does. So a thread can sleep "until the time that someone will give me later" at the
-// cost of a single wake-up. (Linux: a timer file descriptor and an event counter, polled together.)
+// cost of a single wake-up. (Linux: one timer file descriptor. Interrupt makes it ring at once and
+// Wait puts back the time it took the place of, so each alarm costs one descriptor.)
 class SleepAlarm {
 public:
     using TimePoint = std::chrono::steady_clock::time_point;
 
-    SleepAlarm(); // throws std::system_error when the kernel refuses the descriptors
+    // Descriptors an alarm leaves free under the process's limit of open files.
+    static constexpr int FreeDescriptorsKept = 16;
+
+    // Throws std::system_error when the kernel refuses the descriptor, or when it would leave fewer
+    // than FreeDescriptorsKept free; the message then names the process's limit of open files.
+    SleepAlarm();
     ~SleepAlarm();
     SleepAlarm(const SleepAlarm&) = delete;
     SleepAlarm& operator=(const SleepAlarm&) = delete;
@@ -31,8 +38,14 @@ public:
     Woken Wait();
 
 private:
+    void SetTimer(TimePoint deadline); // with FMutex held
+    void StopTimer();                  // with FMutex held
+
     int FTimer = -1;
-    int FEvents = -1;
+    std::mutex FMutex;
+    bool FArmed = false;       // guarded by FMutex
+    TimePoint FDeadline;       // guarded by FMutex; valid while FArmed
+    bool FInterrupted = false; // guarded by FMutex: the timer rings now for Interrupt
 };
 
 } // namespace velmora::platform

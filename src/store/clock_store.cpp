@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/errors.h"
 #include "engine/zone_database.h"
@@ -94,14 +95,21 @@ private:
 void FirstStart(ClockSetOwner& owner) {
     StoredClock& clock = owner.CreateClock();
     clock.InitNewClock();
+    // The program ended while the first clock's dialog ran: the clock has closed and left the
+    // list, and is not touched again.
+    if (owner.ClockCount() == 0) {
+        return;
+    }
     clock.CentreOnScreen();
     clock.ShowClock();
 }
 
-void LoadClock(ClockSetOwner& owner, TRegistry& reg, std::int32_t n, bool hidden, LoadPlace& place) {
+void LoadClock(ClockSetOwner& owner, TRegistry& reg, std::int32_t n, bool hidden, LoadPlace& place,
+               std::vector<std::string>& problems) {
+    const std::string key = ClockKey(CurrentClocksKey, n);
+    place.AtKey(key, true, n); // also for a clock that cannot be made (the limit of open files)
     StoredClock& clock = owner.CreateClock();
     // A missing key leaves the previous one current; the first read then fails.
-    const std::string key = ClockKey(CurrentClocksKey, n);
     place.AtKey(key, reg.OpenKey(key, false), n);
     const auto integer = [&](std::string_view name) {
         place.AtValue(name);
@@ -139,7 +147,7 @@ void LoadClock(ClockSetOwner& owner, TRegistry& reg, std::int32_t n, bool hidden
     settings.TimeZoneName = text(TimeZoneNameValue);
     // A name the database lacks stays with the clock, to be saved back, and is not followed.
     if (!settings.TimeZoneName.empty() && engine::FindDatabaseZone(settings.TimeZoneName) == nullptr) {
-        owner.ReportProblem(UnknownZoneMessage(n, key, settings));
+        problems.push_back(UnknownZoneMessage(n, key, settings));
     }
 
     // ApplySettings rebuilds the record from the Configure dialog's page: loading the page from
@@ -196,6 +204,7 @@ bool IsWellFormedDstInfo(const engine::DstInfo& info) {
 
 void LoadClocks(ClockSetOwner& owner, RegistryBackend& backend) {
     LoadPlace place(backend.Location());
+    std::vector<std::string> problems;
     auto reg = std::make_unique<TRegistry>(backend);
     if (!reg->OpenKey(CurrentVersionKey, false)) {
         // The migration uses an access object of its own; this one lets go of the store meanwhile.
@@ -223,19 +232,31 @@ void LoadClocks(ClockSetOwner& owner, RegistryBackend& backend) {
         const std::int32_t count = reg->ReadInteger(NumberOfClocksValue);
         place.AtValue(HiddenValue);
         const bool hidden = reg->ReadBool(HiddenValue);
+        // A negative or absurd count is refused before any clock is made: the file stays as it is.
+        const bool hasClocksKey = reg->OpenKey(CurrentClocksKey, false);
+        place.AtValue(NumberOfClocksValue);
+        CheckClockCount(count, hasClocksKey ? reg->GetKeyNames().size() : 0);
         if (hidden) {
             owner.SetClocksHidden(true);
         }
-        reg->OpenKey(CurrentClocksKey, false);
-        place.AtValue(NumberOfClocksValue);
         const std::int32_t last = LastIndex(count);
         for (std::int32_t n = 0; n <= last; ++n) {
-            LoadClock(owner, *reg, n, hidden, place);
+            LoadClock(owner, *reg, n, hidden, place, problems);
         }
         place.Leave();
         reg->Release();
     } catch (...) {
         place.RethrowHere();
+    }
+    // Told once the whole set is loaded and the settings file let go: the report's box runs an
+    // event loop of its own, in which the program may be asked to end and then saves the set.
+    // Nothing here touches a clock afterwards.
+    if (!problems.empty()) {
+        std::string message;
+        for (const std::string& problem : problems) {
+            message += (message.empty() ? "" : ".\n") + problem;
+        }
+        owner.ReportProblem(message);
     }
 }
 

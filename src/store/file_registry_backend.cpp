@@ -27,8 +27,10 @@ constexpr std::size_t MaxFileSize = 64 * 1024 * 1024;
 
 class FileRegistryBackend::Session : public TreeRegistrySession {
 public:
-    Session(FileRegistryBackend& backend, RegistryKey tree, UniqueFd folderLock)
-        : TreeRegistrySession(std::move(tree)), Backend(backend), FolderLock(std::move(folderLock)) {
+    Session(FileRegistryBackend& backend, RegistryKey tree, UniqueFd folderLock,
+            std::unique_ptr<ReserveForSession> reserve)
+        : TreeRegistrySession(std::move(tree)), Reserve(std::move(reserve)), Backend(backend),
+          FolderLock(std::move(folderLock)) {
         Backend.SessionOpen = true;
     }
     ~Session() override { Backend.SessionOpen = false; }
@@ -48,6 +50,13 @@ private:
 
     void WriteBack() {
         const std::string text = FormatRegistryText(Tree());
+        // A file the next start would refuse to read is no save: the old one is kept.
+        if (text.size() > MaxFileSize) {
+            throw RegistryError("Cannot write the settings file '" + Backend.Path + "': its new version would be " +
+                                std::to_string(text.size()) + " bytes, more than the " +
+                                std::to_string(MaxFileSize / (1024 * 1024)) +
+                                " MiB that the program reads; the old file is kept");
+        }
         // A file its owner made read-only is a choice: the save does not go around it.
         if (IsReadOnlyFile(Backend.Path)) {
             throw RegistryError("Cannot write the settings file '" + Backend.Path +
@@ -103,6 +112,8 @@ private:
         ::fsync(FolderLock.Get());
     }
 
+    // Declared first, so that the descriptors are taken back only after the session's own closed.
+    std::unique_ptr<ReserveForSession> Reserve;
     FileRegistryBackend& Backend;
     UniqueFd FolderLock;
 };
@@ -133,9 +144,11 @@ std::unique_ptr<RegistrySession> FileRegistryBackend::OpenSession() {
     if (SessionOpen) {
         throw std::logic_error("the settings file '" + Path + "' is already open in this process");
     }
+    // The descriptors held back for this moment, also when the table is full.
+    auto reserve = std::make_unique<ReserveForSession>();
     UniqueFd lock = LockFolder(Folder, LockTimeout);
     RegistryKey tree = ReadTree(Path);
-    return std::make_unique<Session>(*this, std::move(tree), std::move(lock));
+    return std::make_unique<Session>(*this, std::move(tree), std::move(lock), std::move(reserve));
 }
 
 RegistryKey ReadRegistryFile(const std::string& filePath) {

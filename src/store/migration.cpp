@@ -52,6 +52,25 @@ void Convert23To24(TRegistry& reg, std::string_view versionKey, std::string_view
 }
 
 namespace {
+
+// Everything the conversion steps rely on, checked before they write anything, so that a refused
+// migration leaves the settings file as it was: a readable count, bounded by the clock keys
+// present, and a key for each clock it counts.
+void CheckEarlierSet(TRegistry& reg, const EarlierVersion& version) {
+    reg.OpenKey(version.VersionKey, false);
+    const std::int32_t count = reg.ReadInteger(NumberOfClocksValue);
+    const bool hasClocksKey = reg.OpenKey(version.ClocksKey, false);
+    CheckClockCount(count, hasClocksKey ? reg.GetKeyNames().size() : 0);
+    for (std::int32_t n = 0; n < count; ++n) {
+        if (!reg.KeyExists(ClockKey(version.ClocksKey, n))) {
+            throw RegistryError("Invalid clock count: '" + std::string(NumberOfClocksValue) + "' is " +
+                                std::to_string(count) + ", but the key " + ClockKey(version.ClocksKey, n) +
+                                " is missing");
+        }
+    }
+    reg.CloseKey();
+}
+
 const EarlierVersion* FindEarlierVersion(TRegistry& reg) {
     for (const EarlierVersion& version : EarlierVersions) {
         if (reg.KeyExists(version.VersionKey)) {
@@ -70,6 +89,7 @@ std::string_view EarlierVersionKey(TRegistry& reg) {
 void MigrateSettings(RegistryBackend& backend) {
     TRegistry reg(backend);
     if (const EarlierVersion* version = FindEarlierVersion(reg)) {
+        CheckEarlierSet(reg, *version);
         if (version->Needs22To23) {
             Convert22To23(reg, version->VersionKey, version->ClocksKey);
         }

@@ -9,8 +9,9 @@ namespace velmora::store {
 
 // Carries the settings of the newest earlier version (2.3, then 2.2, then 2.1) over to the
 // current key: converts the old key in place, then moves it with everything below it. Does
-// nothing when no earlier key exists. Failures propagate; the old key then stays, converted as
-// far as the steps got.
+// nothing when no earlier key exists. A set it cannot carry over (an unreadable or negative count,
+// a count above the clock keys present, a counted clock key missing) is refused before anything is
+// written, so the settings file stays as it was. Failures propagate.
 void MigrateSettings(RegistryBackend& backend);
 
 // The key of the newest earlier version present, the one MigrateSettings carries over; empty when

@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "store/registry_error.h"
 
@@ -18,7 +20,48 @@ namespace velmora::store {
 
 namespace {
 constexpr auto LockPollInterval = std::chrono::milliseconds(20);
+
+std::mutex ReserveMutex;
+std::vector<int> Reserved;  // guarded by ReserveMutex
+bool ReserveWanted = false; // guarded by ReserveMutex
+
+void FillReserve() {
+    while (Reserved.size() < static_cast<std::size_t>(DescriptorReserve::Count)) {
+        const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            return;
+        }
+        Reserved.push_back(fd);
+    }
+}
 } // namespace
+
+void DescriptorReserve::Hold() {
+    std::lock_guard lock(ReserveMutex);
+    ReserveWanted = true;
+    FillReserve();
+}
+
+bool DescriptorReserve::Held() {
+    std::lock_guard lock(ReserveMutex);
+    return !Reserved.empty();
+}
+
+ReserveForSession::ReserveForSession() {
+    std::lock_guard lock(ReserveMutex);
+    for (const int fd : Reserved) {
+        ::close(fd);
+    }
+    Reserved.clear();
+    FRefill = ReserveWanted;
+}
+
+ReserveForSession::~ReserveForSession() {
+    if (FRefill) {
+        std::lock_guard lock(ReserveMutex);
+        FillReserve();
+    }
+}
 
 void UniqueFd::Reset() {
     if (Fd >= 0) {

@@ -35,6 +35,28 @@ private:
     int Fd = -1;
 };
 
+// A few descriptors held back from the start of the program for its settings file, so that a
+// descriptor table filled meanwhile (by many clocks, or by local clients) cannot stop the save at
+// the end. Hold() takes them once for the process; a session lets them go while it runs (a
+// ReserveForSession lives as long as the session) and they are taken back when it ends.
+class DescriptorReserve {
+public:
+    static constexpr int Count = 2; // the folder's lock, and the file, its new version or the listing
+    static void Hold();
+    static bool Held();
+};
+
+class ReserveForSession {
+public:
+    ReserveForSession();
+    ~ReserveForSession();
+    ReserveForSession(const ReserveForSession&) = delete;
+    ReserveForSession& operator=(const ReserveForSession&) = delete;
+
+private:
+    bool FRefill = false;
+};
+
 // The system's text for an errno value.
 std::string ErrnoText(int error);
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "store/registry_error.h"
+
 namespace velmora::store {
 
 // The key tree of the clock set, paths from the root (HKEY_CURRENT_USER).
@@ -28,6 +30,20 @@ inline std::int32_t LastIndex(std::int32_t count) {
         throw std::overflow_error("Integer overflow");
     }
     return count - 1;
+}
+
+// Refuses a stored count of clocks that no load could follow: a negative one, or one above the
+// clock keys present (each clock has its own key, so the keys bound the count and a loop over it).
+// The message names the value and the count; the caller adds the file and the key.
+inline void CheckClockCount(std::int32_t count, std::size_t keysPresent) {
+    const std::string value = "'" + std::string(NumberOfClocksValue) + "' is " + std::to_string(count);
+    if (count < 0) {
+        throw RegistryError("Invalid clock count: " + value + ", and a count cannot be negative");
+    }
+    if (static_cast<std::size_t>(count) > keysPresent) {
+        throw RegistryError("Invalid clock count: " + value + ", but only " + std::to_string(keysPresent) +
+                            " clock keys are stored");
+    }
 }
 
 } // namespace velmora::store

@@ -99,6 +99,13 @@ bool IsTextType(RegType type) {
     return type == RegSz || type == RegExpandSz || type == RegMultiSz;
 }
 
+// The encoding is decided for each text on its own: a file edited by hand or carried over from
+// Windows may mix UTF-8 texts with texts in the Western code page, and reading the whole file in
+// one of them would garble the others (and double-encode them at the next save).
+std::string AsUtf8(std::string_view bytes) {
+    return IsValidUtf8(bytes) ? std::string(bytes) : Windows1252ToUtf8(bytes);
+}
+
 class Parser {
 public:
     // utf16: the text was read from a UTF-16 file, where the Unicode export's header is allowed.
@@ -166,7 +173,7 @@ private:
             if (++depth > MaxKeyDepth) {
                 Fail("keys nested deeper than 512 levels");
             }
-            Current = &Current->AddSubKey(name);
+            Current = &Current->AddSubKey(AsUtf8(name));
             if (next == std::string_view::npos) {
                 return;
             }
@@ -216,7 +223,7 @@ private:
             line.remove_prefix(1);
         } else {
             line.remove_prefix(1);
-            name = Quoted(line);
+            name = AsUtf8(Quoted(line));
             if (name.size() > MaxValueNameLength) {
                 Fail("value name longer than 16383 bytes");
             }
@@ -239,6 +246,11 @@ private:
             QuotedInto(line, value.Data);
             if (!TrimRight(line).empty()) {
                 Fail("unexpected text after the closing quote");
+            }
+            const std::string_view bytes(reinterpret_cast<const char*>(value.Data.data()), value.Data.size());
+            if (!IsValidUtf8(bytes)) {
+                const std::string text = Windows1252ToUtf8(bytes);
+                value.Data.assign(text.begin(), text.end());
             }
             value.Type = RegSz;
             value.Data.push_back(0);
@@ -323,12 +335,17 @@ private:
     RegistryKey* Current = nullptr;
 };
 
+// The runs between the characters to escape are copied whole: a text can be tens of megabytes.
 void AppendEscaped(std::string& out, std::string_view text) {
-    for (char c : text) {
-        if (c == '\\' || c == '"') {
-            out.push_back('\\');
+    for (;;) {
+        const std::size_t special = text.find_first_of("\\\"");
+        out.append(text.substr(0, special));
+        if (special == std::string_view::npos) {
+            return;
         }
-        out.push_back(c);
+        out.push_back('\\');
+        out.push_back(text[special]);
+        text.remove_prefix(special + 1);
     }
 }
 
@@ -338,7 +355,7 @@ bool IsQuotable(const RegValue& value) {
     if (value.Type != RegSz || d.empty() || d.back() != 0) {
         return false;
     }
-    // Text that is not UTF-8 would make the whole file read as Windows-1252.
+    // Text that is not UTF-8 would read back as Windows-1252: kept byte for byte as hex instead.
     if (!IsValidUtf8(std::string_view(reinterpret_cast<const char*>(d.data()), d.size()))) {
         return false;
     }
@@ -424,11 +441,7 @@ RegistryKey ParseRegistryText(std::string_view text) {
     if (text.starts_with(ByteOrderMark)) {
         text.remove_prefix(ByteOrderMark.size());
     }
-    if (IsValidUtf8(text)) {
-        return Parser(text, false).Run();
-    }
-    // Not UTF-8: text written in the Western code page of Windows.
-    return Parser(Windows1252ToUtf8(text), false).Run();
+    return Parser(text, false).Run();
 }
 
 std::string FormatRegistryText(const RegistryKey& root) {

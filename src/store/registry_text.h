@@ -18,11 +18,11 @@ namespace velmora::store {
 // @= stands for the unnamed default value; hex lists may continue on the next line after a
 // trailing backslash. Blank lines and lines starting with ';' are ignored.
 //
-// Read as UTF-8 when the text is valid UTF-8, otherwise as Windows-1252 (a file written on Windows
-// in its Western code page). A UTF-16 file with its byte-order mark, headed "Windows Registry
-// Editor Version 5.00" as later Windows versions export, reads the same way; there the data of
-// hex(1), hex(2) and hex(7) are UTF-16LE text and become UTF-8. Written text is always UTF-8
-// REGEDIT4.
+// Each quoted text, value name and key name is read as UTF-8 when it is valid UTF-8, otherwise as
+// Windows-1252 (written on Windows in its Western code page), each on its own. A UTF-16 file with
+// its byte-order mark, headed "Windows Registry Editor Version 5.00" as later Windows versions
+// export, reads the same way; there the data of hex(1), hex(2) and hex(7) are UTF-16LE text and
+// become UTF-8. Written text is always UTF-8 REGEDIT4.
 
 inline constexpr std::string_view RootKeyName = "HKEY_CURRENT_USER";
 

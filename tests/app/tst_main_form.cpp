@@ -115,6 +115,8 @@ private slots:
     void migratedSettingsLoad();
     void corruptFileEndsTheStartUpAndStaysUntouched();
     void failureAfterTheFirstClocksLeavesNoClockBehind();
+    void failedLoadNeverSavesWhateverEndsTheProgram_data();
+    void failedLoadNeverSavesWhateverEndsTheProgram();
     void failedSaveKeepsTheClocksOpen();
     void windowManagerCloseEndsTheProgramWithEveryClockSaved();
     void failedSaveAtTheSessionsEndEndsWithStatusOneAndNoBox();
@@ -398,6 +400,46 @@ void TstMainForm::failureAfterTheFirstClocksLeavesNoClockBehind() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         QVERIFY2(!qobject_cast<TClockForm*>(widget), "a clock window outlived the failed start-up");
     }
+}
+
+void TstMainForm::failedLoadNeverSavesWhateverEndsTheProgram_data() {
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<bool>("bySignal");
+    const QByteArray twoClocks = QByteArray(TwoClocks).replace("%1", "0");
+    // Clock 1's colour as text: its later values were reset by a save at the box.
+    const QByteArray typeError =
+        QByteArray(twoClocks).replace("\"Time.Color\"=dword:00800000", "\"Time.Color\"=\"navy\"");
+    QVERIFY(typeError != twoClocks);
+    const QByteArray noHidden = QByteArray(twoClocks).replace("\"Hiden\"=dword:00000000\n", "");
+    QVERIFY(noHidden != twoClocks);
+    QTest::addRow("type error in clock 1, signal") << typeError << true;
+    QTest::addRow("type error in clock 1, Exit") << typeError << false;
+    QTest::addRow("no Hiden, signal") << noHidden << true;
+    QTest::addRow("no Hiden, Exit") << noHidden << false;
+}
+
+void TstMainForm::failedLoadNeverSavesWhateverEndsTheProgram() {
+    // While the failure's box is up, the program can still be ended: by a signal or the
+    // session's end, or by Exit in the tray menu. The half-loaded set is never saved.
+    QFETCH(QByteArray, settings);
+    QFETCH(bool, bySignal);
+    WriteSettings(settings);
+    TApplicationForms forms;
+    QVERIFY_THROWS_EXCEPTION(std::exception,
+                             StartApplication(forms, [this](int exitCode) { Quits.push_back(exitCode); }));
+    QVERIFY(forms.MainForm);
+    TMainForm& owner = *forms.MainForm;
+    QVERIFY(owner.LoadFailed());
+    if (bySignal) {
+        owner.EndSession();
+    } else {
+        owner.ExitItemClick(owner.ExitItem);
+    }
+    QCOMPARE(ReadSettings(), settings);
+    QVERIFY(Errors.empty());
+    QCOMPARE(Quits, std::vector<int>{1});
+    QCOMPARE(owner.ClockCount(), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void TstMainForm::failedSaveKeepsTheClocksOpen() {

@@ -1,11 +1,17 @@
 // One running copy per settings file: the lock and the one message between two copies.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocalSocket>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <chrono>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 #include "app/single_instance.h"
 
@@ -23,6 +29,10 @@ private slots:
     void lockOfADeadCopyIsTakenOver();
     void unansweredLockGivesNoAnswer();
     void unwritableFolderRunsUnguarded();
+    void copiesWithOtherRuntimeFoldersShareTheGuard();
+    void noRuntimeFolderStillGuards();
+    void fallbackRuntimeFolderIsPrivate();
+    void hostileClientsAreDroppedAndAShowStillGetsThrough();
 
 private:
     QString Settings(const QString& name) const { return Config->filePath(name); }
@@ -93,8 +103,95 @@ void TstSingleInstance::unansweredLockGivesNoAnswer() {
 }
 
 void TstSingleInstance::unwritableFolderRunsUnguarded() {
-    TSingleInstance instance(Settings(QStringLiteral("registry.reg")), Runtime->filePath(QStringLiteral("missing")));
+    // The lock lives beside the settings file; a folder that cannot be made there leaves none.
+    QFile blocker(Settings(QStringLiteral("file")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    TSingleInstance instance(Settings(QStringLiteral("file/velmora/registry.reg")), Runtime->path());
     QCOMPARE(instance.Claim(1s), TClaim::Unguarded);
+}
+
+void TstSingleInstance::copiesWithOtherRuntimeFoldersShareTheGuard() {
+    // Another XDG_RUNTIME_DIR (another session, an unset one) is still the same settings file.
+    QTemporaryDir otherRuntime;
+    TSingleInstance first(Settings(QStringLiteral("registry.reg")), Runtime->path());
+    QCOMPARE(first.Claim(1s), TClaim::First);
+    int shown = 0;
+    QVERIFY(first.Listen([&shown] { ++shown; }));
+    TSingleInstance second(Settings(QStringLiteral("registry.reg")), otherRuntime.path());
+    QCOMPARE(second.Claim(5s), TClaim::Notified);
+    QTRY_COMPARE(shown, 1);
+    QVERIFY(QFileInfo(first.LockPath()).absolutePath() ==
+            QFileInfo(Settings(QStringLiteral("registry.reg"))).absolutePath());
+}
+
+void TstSingleInstance::noRuntimeFolderStillGuards() {
+    TSingleInstance first(Settings(QStringLiteral("registry.reg")), QString());
+    QCOMPARE(first.Claim(1s), TClaim::First);
+    QVERIFY(!first.Listen([] {}));
+    TSingleInstance second(Settings(QStringLiteral("registry.reg")), Runtime->path());
+    QCOMPARE(second.Claim(300ms), TClaim::NoAnswer);
+}
+
+void TstSingleInstance::fallbackRuntimeFolderIsPrivate() {
+    const QString own = Runtime->filePath(QStringLiteral("velmora-%1").arg(::getuid()));
+    // An existing XDG_RUNTIME_DIR is taken as it is.
+    QCOMPARE(TSingleInstance::RuntimeFolderFor(Config->path(), Runtime->path()), Config->path());
+    // Without one: a folder of this user's own, made with mode 0700.
+    QCOMPARE(TSingleInstance::RuntimeFolderFor(QString(), Runtime->path()), own);
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(own).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, 0700u);
+    QCOMPARE(TSingleInstance::RuntimeFolderFor(QStringLiteral("relative"), Runtime->path()), own);
+    // One that others can enter, or a link, or a file put there first, is nobody's to trust.
+    QVERIFY(QFile::setPermissions(own, QFile::Permissions(0x7777)));
+    QCOMPARE(TSingleInstance::RuntimeFolderFor(QString(), Runtime->path()), QString());
+    QVERIFY(QDir(own).removeRecursively());
+    QVERIFY(QFile::link(Config->path(), own));
+    QCOMPARE(TSingleInstance::RuntimeFolderFor(QString(), Runtime->path()), QString());
+    QVERIFY(QFile::remove(own));
+    QFile squatted(own);
+    QVERIFY(squatted.open(QIODevice::WriteOnly));
+    squatted.close();
+    QCOMPARE(TSingleInstance::RuntimeFolderFor(QString(), Runtime->path()), QString());
+}
+
+void TstSingleInstance::hostileClientsAreDroppedAndAShowStillGetsThrough() {
+    TSingleInstance first(Settings(QStringLiteral("registry.reg")), Runtime->path());
+    LocalClientLimits limits;
+    limits.Deadline = 300ms;
+    limits.LineLimit = 64;
+    limits.MaxClients = 3;
+    first.SetClientLimits(limits);
+    QCOMPARE(first.Claim(1s), TClaim::First);
+    int shown = 0;
+    QVERIFY(first.Listen([&shown] { ++shown; }));
+
+    // An endless line: dropped once it passes the limit, without a newline ever coming.
+    QLocalSocket endless;
+    endless.connectToServer(first.SocketPath());
+    QVERIFY(endless.waitForConnected(2000));
+    endless.write(QByteArray(100000, 'x'));
+    QTRY_COMPARE(endless.state(), QLocalSocket::UnconnectedState);
+
+    // Idle clients: those beyond the cap go at once, the others at the deadline.
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    for (int i = 0; i < 6; ++i) {
+        idle.push_back(std::make_unique<QLocalSocket>());
+        idle.back()->connectToServer(first.SocketPath());
+        QVERIFY(idle.back()->waitForConnected(2000));
+    }
+    QTRY_VERIFY(first.ClientCount() > 0);
+    QVERIFY(first.ClientCount() <= limits.MaxClients);
+    for (auto& socket : idle) {
+        QTRY_COMPARE(socket->state(), QLocalSocket::UnconnectedState);
+    }
+    QTRY_COMPARE(first.ClientCount(), 0);
+
+    // The channel still answers.
+    TSingleInstance later(Settings(QStringLiteral("registry.reg")), Runtime->path());
+    QCOMPARE(later.Claim(5s), TClaim::Notified);
+    QTRY_COMPARE(shown, 1);
 }
 
 QTEST_MAIN(TstSingleInstance)

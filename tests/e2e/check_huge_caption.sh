@@ -24,7 +24,16 @@ fail() {
 }
 
 # The file: one clock whose "CaptionString2" holds words up to 64 MiB in all.
+# The keys above the version key are written as a save writes them, and a little room is left for
+# the date text that the save fills in: the file saved back stays within what a start reads (a save
+# that would pass it fails and keeps the old file).
 header='REGEDIT4
+
+[HKEY_CURRENT_USER\Software]
+
+[HKEY_CURRENT_USER\Software\Orvanti]
+
+[HKEY_CURRENT_USER\Software\Orvanti\Velmora]
 
 [HKEY_CURRENT_USER\Software\Orvanti\Velmora\2.4]
 "Number of Clocks"=dword:00000001
@@ -51,7 +60,7 @@ footer='
 '
 limit=$((64 * 1024 * 1024))
 prefix='"CaptionString2"="$WEEKDAY in London, '
-room=$((limit - ${#header} - ${#footer} - ${#prefix} - 1 - 16))
+room=$((limit - ${#header} - ${#footer} - ${#prefix} - 1 - 128))
 {
     printf '%s' "$header" "$prefix"
     yes 'a long line of words ' | tr -d '\n' | head -c "$room"

@@ -5,7 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
 #include <thread>
+#include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace velmora::platform {
 namespace {
@@ -66,6 +74,69 @@ TEST(SleepAlarmTest, RingAndInterruptTogether) {
     alarm.ArmAt(Clock::now() - 1ms);
     alarm.Interrupt();
     EXPECT_EQ(alarm.Wait(), Woken::RangAndInterrupted);
+}
+
+TEST(SleepAlarmTest, InterruptKeepsTheTimeSetBefore) {
+    SleepAlarm alarm;
+    const auto due = Clock::now() + 150ms;
+    alarm.ArmAt(due);
+    alarm.Interrupt();
+    EXPECT_EQ(alarm.Wait(), Woken::Interrupted);
+    // The interrupt rang in the alarm's place; the time set before it still rings, not earlier.
+    EXPECT_EQ(alarm.Wait(), Woken::Rang);
+    EXPECT_GE(Clock::now(), due);
+}
+
+std::size_t OpenDescriptors() {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        ++n;
+    }
+    return n;
+}
+
+TEST(SleepAlarmTest, OneDescriptorPerAlarmAndTheLimitNamedWhenReached) {
+    // Every clock has an alarm: under the usual limit of 1024 open files, two descriptors each
+    // refused a set of about 500 clocks.
+    const std::size_t before = OpenDescriptors();
+    std::vector<std::unique_ptr<SleepAlarm>> alarms;
+    for (int i = 0; i < 20; ++i) {
+        alarms.push_back(std::make_unique<SleepAlarm>());
+    }
+    EXPECT_EQ(OpenDescriptors() - before, 20u);
+
+    // At the process's limit, the failure names it.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit low = saved;
+    // The lowest free descriptor is the one a new alarm would take: the limit stops there.
+    const int lowestFree = ::dup(0);
+    ASSERT_GE(lowestFree, 0);
+    ::close(lowestFree);
+    low.rlim_cur = static_cast<rlim_t>(lowestFree);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    std::string message;
+    try {
+        SleepAlarm refused;
+    } catch (const std::system_error& e) {
+        message = e.what();
+    }
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_NE(message.find("limit of " + std::to_string(low.rlim_cur) + " open files"), std::string::npos) << message;
+
+    // Short of it, an alarm that would leave too few descriptors free is refused the same way,
+    // and its descriptor is closed again.
+    low.rlim_cur = static_cast<rlim_t>(lowestFree + SleepAlarm::FreeDescriptorsKept);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    message.clear();
+    try {
+        SleepAlarm refused;
+    } catch (const std::system_error& e) {
+        message = e.what();
+    }
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_NE(message.find("limit of " + std::to_string(low.rlim_cur) + " open files"), std::string::npos) << message;
+    EXPECT_EQ(OpenDescriptors(), before + 20);
 }
 
 } // namespace

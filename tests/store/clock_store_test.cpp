@@ -151,8 +151,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "Failed to get data for 'Number of Clocks'"},
         ReadRow{"CountAsText", "Number of Clocks", "\"Number of Clocks\"=\"1\"",
                 "Invalid data type for 'Number of Clocks'"},
-        ReadRow{"CountLowest32BitValue", "Number of Clocks", "\"Number of Clocks\"=dword:80000000", "Integer overflow",
-                [](FakeOwner& o) { EXPECT_TRUE(o.Clocks.empty()); }},
+        ReadRow{"CountLowest32BitValue", "Number of Clocks", "\"Number of Clocks\"=dword:80000000",
+                "Invalid clock count: 'Number of Clocks' is -2147483648, and a count cannot be negative",
+                [](FakeOwner& o) { EXPECT_TRUE(o.Log.empty()); }},
+        ReadRow{"CountNegative", "Number of Clocks", "\"Number of Clocks\"=dword:ffffffff",
+                "Invalid clock count: 'Number of Clocks' is -1, and a count cannot be negative",
+                [](FakeOwner& o) { EXPECT_TRUE(o.Log.empty()); }},
+        ReadRow{"CountHighest32BitValue", "Number of Clocks", "\"Number of Clocks\"=dword:7fffffff",
+                "Invalid clock count: 'Number of Clocks' is 2147483647, but only 1 clock keys are stored",
+                [](FakeOwner& o) { EXPECT_TRUE(o.Log.empty()); }},
         ReadRow{"HiddenMissing", "Hiden", "", "Failed to get data for 'Hiden'"},
         ReadRow{"HiddenAsBinary", "Hiden", "\"Hiden\"=hex:01", "Invalid data type for 'Hiden'"},
         ReadRow{"LeftAsTwoDigitText", "Clock.Left", "\"Clock.Left\"=\"12\"", "Invalid data type for 'Clock.Left'"},
@@ -233,22 +240,36 @@ TEST_F(ClockStore, HiddenSetIsCreatedAndRunningButNotShown) {
     EXPECT_FALSE(Owner.Clock(0).Shown);
 }
 
-TEST_F(ClockStore, NegativeOrZeroCountLoadsNoClockAndTheNextSaveWritesZero) {
-    for (const char* count : {"00000000", "fffffffb", "80000001"}) {
+TEST_F(ClockStore, ZeroCountLoadsNoClockAndTheNextSaveWritesZero) {
+    Store(WithLine("Number of Clocks", "\"Number of Clocks\"=dword:00000000"));
+    FakeOwner owner;
+    LoadClocks(owner, Backend);
+    EXPECT_TRUE(owner.Log.empty());
+    SaveClocks(owner, Backend);
+    EXPECT_EQ(StoredValue("\\Software\\Orvanti\\Velmora\\2.4", "Number of Clocks"), (RegValue{RegDword, {0, 0, 0, 0}}));
+}
+
+TEST_F(ClockStore, NegativeOrAbsurdCountIsRefusedAndTheFileKept) {
+    // Each count is refused before any clock is made, naming the file, the key and the value; the
+    // clock keys still in the file stay there.
+    for (const char* count : {"ffffffff", "fffffffb", "80000001", "00000002", "000186a0", "7fffffff"}) {
         SCOPED_TRACE(count);
-        Store(WithLine("Number of Clocks", std::string("\"Number of Clocks\"=dword:") + count));
+        const std::string text = WithLine("Number of Clocks", std::string("\"Number of Clocks\"=dword:") + count);
+        Store(text);
         FakeOwner owner;
-        LoadClocks(owner, Backend);
+        const std::string message = ThrownMessage([&] { LoadClocks(owner, Backend); });
+        EXPECT_NE(message.find("Invalid clock count: 'Number of Clocks' is "), std::string::npos) << message;
+        EXPECT_NE(message.find(AtVersionKey("Number of Clocks")), std::string::npos) << message;
         EXPECT_TRUE(owner.Log.empty());
-        SaveClocks(owner, Backend);
-        EXPECT_EQ(StoredValue("\\Software\\Orvanti\\Velmora\\2.4", "Number of Clocks"),
-                  (RegValue{RegDword, {0, 0, 0, 0}}));
+        EXPECT_EQ(ReadAll(File()), text);
     }
 }
 
 TEST_F(ClockStore, MissingClockKeyFailsAtClockLeft) {
-    // Clock 1 has no key: the reads go to no key at all.
-    std::string text = WithLine("Number of Clocks", "\"Number of Clocks\"=dword:00000002");
+    // Clock 1 has no key (the surplus key 7 counts towards the keys present): the reads go to no
+    // key at all.
+    std::string text = WithLine("Number of Clocks", "\"Number of Clocks\"=dword:00000002") +
+                       "[HKEY_CURRENT_USER\\Software\\Orvanti\\Velmora\\2.4\\Clocks\\7]\n\n";
     Store(text);
     EXPECT_EQ(ThrownMessage([&] { LoadClocks(Owner, Backend); }),
               "Failed to get data for 'Clock.Left'" + AtClock(1, "Clock.Left", true));
@@ -256,18 +277,11 @@ TEST_F(ClockStore, MissingClockKeyFailsAtClockLeft) {
     EXPECT_TRUE(Owner.Clock(0).Shown);
 
     // Clock 0 has no key: the reads go to the clocks key, which holds no such value.
-    text.replace(text.find("Clocks\\0]"), 9, "Clocks\\7]");
+    text.replace(text.find("Clocks\\0]"), 9, "Clocks\\5]");
     Store(text);
     FakeOwner owner;
     EXPECT_EQ(ThrownMessage([&] { LoadClocks(owner, Backend); }),
               "Failed to get data for 'Clock.Left'" + AtClock(0, "Clock.Left", true));
-
-    // A count far above the keys there are names the first clock without one.
-    Store(WithLine("Number of Clocks", "\"Number of Clocks\"=dword:000186a0"));
-    FakeOwner many;
-    EXPECT_EQ(ThrownMessage([&] { LoadClocks(many, Backend); }),
-              "Failed to get data for 'Clock.Left'" + AtClock(1, "Clock.Left", true));
-    EXPECT_EQ(many.Clocks.size(), 2u);
 }
 
 TEST_F(ClockStore, ApplySettingsFailurePropagatesUnchanged) {
@@ -494,11 +508,9 @@ TEST_P(StoredZoneName, LoadsReportsAndSavesItBack) {
         for (const std::string& part : row.Mentioned) {
             EXPECT_NE(Owner.Problems[0].find(part), std::string::npos) << Owner.Problems[0] << " lacks " << part;
         }
-        // Reported before the clock's settings are applied; the load goes on.
-        const auto& log = Owner.Log;
-        const auto reported = std::find(log.begin(), log.end(), "ReportProblem");
-        EXPECT_LT(reported, std::find(log.begin(), log.end(), "clock0.ApplySettings"));
-        EXPECT_NE(std::find(log.begin(), log.end(), "clock0.ShowClock"), log.end());
+        // Reported once the whole set is loaded (its box runs a loop of its own).
+        EXPECT_EQ(Owner.Log.back(), "ReportProblem");
+        EXPECT_NE(std::find(Owner.Log.begin(), Owner.Log.end(), "clock0.ShowClock"), Owner.Log.end());
     }
     SaveClocks(Owner, Backend);
     EXPECT_EQ(ReadAll(File()), row.Text);
@@ -517,6 +529,39 @@ INSTANTIATE_TEST_SUITE_P(
         ZoneNameRow{
             "NotAZone", WithZoneName("\"TimeZoneName\"=\"zone.tab\""), "zone.tab", {"Clock 0", "\"zone.tab\""}}),
     [](const auto& row) { return std::string(row.param.Name); });
+
+// A signal while the report of an unknown zone is on the screen saves the set from inside the
+// box's loop: the load must be complete by then and the settings file let go, or the save waits
+// on the load's own lock and the load goes on with clocks the save has closed.
+TEST_F(ClockStore, SaveWhileTheProblemIsReportedFindsTheSetLoadedAndTheFileFree) {
+    class SavingOwner : public FakeOwner {
+    public:
+        explicit SavingOwner(std::string file) : File(std::move(file)) {}
+        void ReportProblem(const std::string& message) override {
+            FakeOwner::ReportProblem(message);
+            FileRegistryBackend other(File);
+            other.SetLockTimeout(std::chrono::milliseconds(50));
+            SaveFailure = ThrownMessage([&] { SaveClocks(*this, other); });
+            ClocksAtSave = Clocks.size();
+        }
+        std::string File;
+        std::string SaveFailure = "not saved";
+        std::size_t ClocksAtSave = 0;
+    };
+    std::string text = WithZoneName("\"TimeZoneName\"=\"Europe/Atlantis\"");
+    text.replace(text.find("dword:00000001"), 14, "dword:00000002");
+    const std::string second =
+        text.substr(text.find("[HKEY_CURRENT_USER\\Software\\Orvanti\\Velmora\\2.4\\Clocks\\0]"));
+    text += std::string(second).replace(second.find("Clocks\\0]"), 9, "Clocks\\1]");
+    Store(text);
+    SavingOwner owner(File().string());
+    LoadClocks(owner, Backend);
+    ASSERT_EQ(owner.Problems.size(), 1u); // one report for the set, naming both clocks
+    EXPECT_NE(owner.Problems[0].find("Clock 1"), std::string::npos) << owner.Problems[0];
+    EXPECT_EQ(owner.SaveFailure, "");
+    EXPECT_EQ(owner.ClocksAtSave, 2u);
+    EXPECT_EQ(ReadAll(File()), text);
+}
 
 struct SaveFailureRow {
     const char* Name;

@@ -1,4 +1,5 @@
 #include "store/file_registry_backend.h"
+#include "store/posix_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <future>
 #include <ostream>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -376,6 +378,48 @@ TEST_F(SettingsFile, WriteFailureIsReportedAndTheOldFileStays) {
     EXPECT_EQ(message.rfind("Cannot write the settings file '" + File().string() + "': ", 0), 0u) << message;
     EXPECT_EQ(ReadAll(moved / "registry.reg"), OldText);
     EXPECT_EQ(ReadAll(Folder()), "not a folder");
+}
+
+TEST_F(SettingsFile, SaveTheNextStartWouldRefuseFailsAndKeepsTheOldFile) {
+    // A caption just under the read limit: with the keys and names around it the file would pass
+    // it, and the next start would refuse the file it had saved.
+    WriteAll(File(), std::string(OldText));
+    constexpr std::size_t Limit = 64 * 1024 * 1024;
+    TRegistry reg(Backend);
+    reg.OpenKey("\\Software\\Orvanti", false);
+    reg.WriteString("Caption", std::string(Limit - 64, 'x'));
+    const std::string message = ThrownMessage([&] { reg.Release(); });
+    EXPECT_EQ(message.rfind("Cannot write the settings file '" + File().string() + "': its new version would be ", 0),
+              0u)
+        << message.substr(0, 200);
+    EXPECT_NE(message.find("more than the 64 MiB that the program reads; the old file is kept"), std::string::npos);
+    EXPECT_EQ(ReadAll(File()), OldText);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"registry.reg"});
+}
+
+TEST_F(SettingsFile, SaveSucceedsWithAFullDescriptorTable) {
+    // The descriptors held back at the start are the save's when clocks or local clients have
+    // taken every other one.
+    WriteAll(File(), std::string(OldText));
+    DescriptorReserve::Hold();
+    ASSERT_TRUE(DescriptorReserve::Held());
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    const int lowestFree = ::dup(0);
+    ASSERT_GE(lowestFree, 0);
+    ::close(lowestFree);
+    rlimit full = saved;
+    full.rlim_cur = static_cast<rlim_t>(lowestFree); // no descriptor is left
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &full), 0);
+    const std::string message = ThrownMessage([&] {
+        TRegistry reg(Backend);
+        reg.OpenKey("\\Software\\Orvanti", false);
+        reg.WriteInteger("New", 2);
+        reg.Release();
+    });
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_EQ(message, "");
+    EXPECT_NE(ReadAll(File()).find("\"New\"=dword:00000002"), std::string::npos);
 }
 
 struct PathRow {

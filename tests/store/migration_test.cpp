@@ -170,39 +170,48 @@ TEST_F(Migration, SurplusKeysAndUnknownValuesComeAlongUnchanged) {
     EXPECT_EQ(Value(std::string(Current) + "\\Clocks\\5", "ShowSeconds"), std::nullopt);
 }
 
-TEST_F(Migration, MissingClockKeyIsCreatedWithTheAddedValuesOnly) {
-    std::string text = VersionSection("2.2", {1, 2});
-    text.replace(text.find("Clocks\\1]"), 9, "Clocks\\9]");
-    Store(text);
-    FakeOwner owner;
-    EXPECT_EQ(ThrownMessage([&] { LoadClocks(owner, Backend); }),
-              "Failed to get data for 'Clock.Left' (settings file '" + File().string() +
-                  "', clock 1, key \\Software\\Orvanti\\Velmora\\2.4\\Clocks\\1, value \"Clock.Left\")");
-    const RegistryKey* clock = Key(std::string(Current) + "\\Clocks\\1");
-    ASSERT_NE(clock, nullptr);
-    EXPECT_EQ(clock->Values(),
-              (std::vector<NamedValue>{{"ClockAdjust", Zero}, {"Hour24", Zero}, {"ShowSeconds", One}}));
-}
-
-TEST_F(Migration, FailureLeavesTheOldKeyConvertedAsFarAsItGot) {
-    // 2.3 without its count: "Hiden" is written, then the count cannot be read.
-    Store("[HKEY_CURRENT_USER\\Software\\Orvanti\\Velmora\\2.3]\n\"Other\"=dword:00000001\n\n");
-    FakeOwner owner;
-    // The failure names the key being carried over; its message names the value.
-    EXPECT_EQ(ThrownMessage([&] { LoadClocks(owner, Backend); }),
-              "Failed to get data for 'Number of Clocks' (settings file '" + File().string() +
-                  "', key \\Software\\Orvanti\\Velmora\\2.3)");
-    EXPECT_TRUE(owner.Log.empty());
-    EXPECT_EQ(Value("Software\\Orvanti\\Velmora\\2.3", "Hiden"), Zero);
-    EXPECT_EQ(Key(Current), nullptr);
-
-    // The count as text fails on its type.
-    Store("[HKEY_CURRENT_USER\\Software\\Orvanti\\Velmora\\2.2]\n\"Number of Clocks\"=\"3\"\n\n");
-    EXPECT_EQ(ThrownMessage([&] { MigrateSettings(Backend); }), "Invalid data type for 'Number of Clocks'");
-
-    // The lowest 32-bit count fails the conversion's loop.
-    Store("[HKEY_CURRENT_USER\\Software\\Orvanti\\Velmora\\2.2]\n\"Number of Clocks\"=dword:80000000\n\n");
-    EXPECT_EQ(ThrownMessage([&] { MigrateSettings(Backend); }), "Integer overflow");
+TEST_F(Migration, RefusedSetLeavesTheFileByteForByte) {
+    struct Row {
+        const char* Name;
+        std::string Sections;
+        std::string Failure;
+    };
+    // The count of a section replaced.
+    const auto counted = [](std::string text, const char* count) {
+        return text.replace(text.find("dword:0000000"), 14, std::string("dword:") + count);
+    };
+    std::string gap = VersionSection("2.2", {1, 2});
+    gap.replace(gap.find("Clocks\\1]"), 9, "Clocks\\9]");
+    const std::string place = " (settings file '" + File().string() + "', key \\Software\\Orvanti\\Velmora\\";
+    const Row rows[] = {
+        {"CountAboveTheKeysPresent", counted(VersionSection("2.3", {1, 2}), "00000003"),
+         "Invalid clock count: 'Number of Clocks' is 3, but only 2 clock keys are stored" + place + "2.3)"},
+        {"HighestCount", counted(VersionSection("2.1", {}), "7fffffff"),
+         "Invalid clock count: 'Number of Clocks' is 2147483647, but only 0 clock keys are stored" + place + "2.1)"},
+        {"CountOf0x40000", counted(VersionSection("2.2", {5}), "00040000"),
+         "Invalid clock count: 'Number of Clocks' is 262144, but only 1 clock keys are stored" + place + "2.2)"},
+        {"NegativeCount", counted(VersionSection("2.3", {1}), "ffffffff"),
+         "Invalid clock count: 'Number of Clocks' is -1, and a count cannot be negative" + place + "2.3)"},
+        {"LowestCount", counted(VersionSection("2.2", {}), "80000000"),
+         "Invalid clock count: 'Number of Clocks' is -2147483648, and a count cannot be negative" + place + "2.2)"},
+        {"CountedKeyMissing", gap,
+         "Invalid clock count: 'Number of Clocks' is 2, but the key \\Software\\Orvanti\\Velmora\\2.2\\Clocks\\1 "
+         "is missing" +
+             place + "2.2)"},
+        {"CountMissing", "[HKEY_CURRENT_USER\\Software\\Orvanti\\Velmora\\2.3]\n\"Other\"=dword:00000001\n\n",
+         "Failed to get data for 'Number of Clocks'" + place + "2.3)"},
+        {"CountAsText", "[HKEY_CURRENT_USER\\Software\\Orvanti\\Velmora\\2.2]\n\"Number of Clocks\"=\"3\"\n\n",
+         "Invalid data type for 'Number of Clocks'" + place + "2.2)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        Store(row.Sections);
+        const std::string before = ReadAll(File());
+        FakeOwner owner;
+        EXPECT_EQ(ThrownMessage([&] { LoadClocks(owner, Backend); }), row.Failure);
+        EXPECT_TRUE(owner.Log.empty());
+        EXPECT_EQ(ReadAll(File()), before);
+    }
 }
 
 TEST_F(Migration, MoveThatCannotCreateTheNewKeyFailsNamingIt) {

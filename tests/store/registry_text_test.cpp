@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValueRow{"NonAsciiText", "Città", Text("Zürich – 東京"), "\"Città\"=\"Zürich – 東京\""},
         ValueRow{"EmptyText", "Empty", Text(""), R"("Empty"="")"},
         ValueRow{"TextWithoutNul", "T", {RegSz, Bytes("AB")}, R"("T"=hex(1):41,42)"},
-        // Quoted, it would make the whole file read as Windows-1252.
+        // Quoted, it would read back as Windows-1252.
         ValueRow{"TextNotUtf8", "T", Text("Z\xFCrich"), R"("T"=hex(1):5a,fc,72,69,63,68,00)"},
         ValueRow{"TextWithInnerNul", "T", {RegSz, {'A', 0, 'B', 0}}, R"("T"=hex(1):41,00,42,00)"},
         ValueRow{"TextWithLineBreak", "T", Text("a\nb"), R"("T"=hex(1):61,0a,62,00)"},
@@ -149,7 +149,7 @@ TEST(RegistryText, ReadsTheUnicodeExportOfWindows) {
     EXPECT_THROW(ParseRegistryText(Utf16(u"REGEDIT5\n")), RegistryParseError);
 }
 
-TEST(RegistryText, ReadsWindows1252WhenNotUtf8) {
+TEST(RegistryText, ReadsWindows1252ForEachTextThatIsNotUtf8) {
     const RegistryKey root = ParseRegistryText("REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Z\xFCrich]\r\n"
                                                "\"Ville\xA0\"=\"Z\xFCrich \x80 \x81\"\r\n"
                                                "\"Raw\"=hex(1):fc,00\r\n");
@@ -157,13 +157,23 @@ TEST(RegistryText, ReadsWindows1252WhenNotUtf8) {
     ASSERT_NE(key, nullptr);
     EXPECT_EQ(*key->FindValue("Ville\u00a0"), Text("Zürich € \u0081"));
     EXPECT_EQ(*key->FindValue("Raw"), (RegValue{RegSz, {0xfc, 0}})); // hex data are bytes
-    // One byte that is not UTF-8 decides for the whole file; valid UTF-8 stays as it is.
-    EXPECT_EQ(*ParseRegistryText("REGEDIT4\n[HKEY_CURRENT_USER\\S]\n\"A\"=\"Ã¼\"\n\"B\"=\"\xFC\"\n")
-                   .FindSubKey("S")
-                   ->FindValue("A"),
-              Text("Ã\u0192Â¼"));
-    EXPECT_EQ(*ParseRegistryText("REGEDIT4\n[HKEY_CURRENT_USER\\S]\n\"A\"=\"Ã¼\"\n").FindSubKey("S")->FindValue("A"),
-              Text("Ã¼"));
+
+    // One text in the Western code page beside UTF-8 ones: each is read in its own encoding, and
+    // a save and a second read change none of them (no double encoding).
+    const std::string mixed = "REGEDIT4\n[HKEY_CURRENT_USER\\S]\n\"A\"=\"Zürich – München\"\n\"B\"=\"Z\xFCrich\"\n"
+                              "\"C\"=\"Ã¼\"\n\"Gen\xE8ve\"=\"Genève\"\n";
+    RegistryKey tree = ParseRegistryText(mixed);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const RegistryKey* s = tree.FindSubKey("S");
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(*s->FindValue("A"), Text("Zürich – München"));
+        EXPECT_EQ(*s->FindValue("B"), Text("Zürich"));
+        EXPECT_EQ(*s->FindValue("C"), Text("Ã¼"));
+        ASSERT_NE(s->FindValue("Genève"), nullptr);
+        EXPECT_EQ(*s->FindValue("Genève"), Text("Genève"));
+        tree = ParseRegistryText(FormatRegistryText(tree));
+    }
 }
 
 TEST(RegistryText, NamesMatchWithoutCaseAndKeepTheirFirstCase) {
