@@ -814,7 +814,8 @@ private slots:
     // --- The time-zone database mode --------------------------------------------------------------
 
     // 10 March 2024 14:05 UTC: New York has been on daylight time since 07:00 UTC, while its rule
-    // of the zone list still waits for the first Sunday of April.
+    // of the zone list still waits for the first Sunday of April. (The US rule has stood since 2007
+    // and the day is in the past: every tz release agrees.)
     void databaseModeFollowsTheDatabase_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("shown");
