@@ -17,6 +17,7 @@
 #include "engine/clock_settings.h"
 #include "engine/dst.h"
 #include "engine/zone_list.h"
+#include "fake_clock.h"
 #include "platform/clock_reading.h"
 #include "tz_reference.h"
 #include "zones.h"
@@ -33,14 +34,7 @@ namespace {
 using namespace velmora::test::zones;
 
 // Any day of 2026: the page shows the database's rule of the reading's year.
-class Year2026 : public velmora::platform::ClockSource {
-public:
-    velmora::engine::ClockReading Read() override { return {2026, 12, 15, 2, 9, 0, 0, 0, 0}; }
-    std::int64_t TimeOfDayMs() override { return ++FMs; }
-
-private:
-    std::int64_t FMs = 0;
-};
+const velmora::engine::ClockReading Year2026{2026, 12, 15, 2, 9, 0, 0, 0, 0};
 
 QCheckBox* DatabaseBox(const TConfigForm& form) {
     return FindControl<QCheckBox>(form, "TimeZoneDatabaseCheckBox");
@@ -135,7 +129,7 @@ class TstDatabasePage : public QObject {
 
 private:
     std::unique_ptr<TConfigForm> Form;
-    Year2026 FClock;
+    velmora::test::FakeClock FClock{Year2026};
 
     void VerifyRuleControlsEnabled(bool enabled) {
         for (QWidget* control : RuleControls(*Form)) {

@@ -14,6 +14,7 @@
 #include "engine/zone_time.h"
 #include "test_support.h"
 #include "tz_reference.h"
+#include "zones.h"
 
 namespace velmora::engine {
 namespace {
@@ -128,8 +129,7 @@ TEST(ZoneTableNamesTest, EntriesWhoseCaptionsAreOutOfDateFollowThePlace) {
 
 // ---- The database mode in ZoneNow ----------------------------------------------------------------
 
-constexpr std::int32_t NewYork = 26;
-constexpr std::int32_t London = 44;
+using namespace test::zones;
 
 TEST(DatabaseModeTest, TheMachinesOwnDaylightChangeDoesNotShiftAnotherZone) {
     const ClockSettings london = DatabaseClock(London, "Europe/London");
