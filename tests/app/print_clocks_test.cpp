@@ -14,9 +14,12 @@
 #include <sstream>
 #include <string>
 
+#include "clock_set_file.h"
+#include "fake_clock.h"
 #include "platform/clock_reading.h"
 #include "store/memory_registry_backend.h"
 #include "store/registry_text.h"
+#include "test_data.h"
 
 namespace velmora {
 namespace {
@@ -43,53 +46,9 @@ private:
 
 namespace {
 
-const char* const Header = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Orvanti\\Velmora\\2.4]\n";
-
-// Clock n of a set: London in 24 hours with seconds, New York in 12 hours without.
-std::string London(int n) {
-    return "[HKEY_CURRENT_USER\\Software\\Orvanti\\Velmora\\2.4\\Clocks\\" + std::to_string(n) + "]\n" +
-           R"("Clock.Left"=dword:00000064
-"Clock.Top"=dword:00000050
-"TimeZone"=dword:0000002c
-"DST Info"=hex:01,00,fe,ff,00,04,01,00,3c,00,fe,ff,00,0a,01,00
-"TimeZoneCaption"="(GMT) London"
-"CaptionString"="$DATE, ($GMT) $CITY"
-"CaptionString2"="$DATE, (GMT) London"
-"Time.Color"=dword:80000015
-"Time.Font.Color"=dword:80000009
-"GMTString"="GMT"
-"DateString"=""
-"CityString"="London"
-"Hour24"=dword:00000001
-"ShowSeconds"=dword:00000001
-)";
-}
-
-std::string NewYork(int n, const char* timeZone = "0000001a") {
-    return "[HKEY_CURRENT_USER\\Software\\Orvanti\\Velmora\\2.4\\Clocks\\" + std::to_string(n) + "]\n" +
-           R"("Clock.Left"=dword:00000190
-"Clock.Top"=dword:0000012c
-"TimeZone"=dword:)" +
-           timeZone +
-           R"(
-"DST Info"=hex:01,00,ff,ff,00,04,02,00,3c,00,fe,ff,00,0a,02,00
-"TimeZoneCaption"="(GMT -05:00) New York"
-"CaptionString"="$WEEKDAY in $CITY"
-"CaptionString2"="$WEEKDAY in New York"
-"Time.Color"=dword:00800000
-"Time.Font.Color"=dword:0000ffff
-"GMTString"="GMT -05:00"
-"DateString"=""
-"CityString"="New York"
-"Hour24"=dword:00000000
-"ShowSeconds"=dword:00000000
-)";
-}
-
-std::string ClockSet(int count, bool hidden, const std::string& clocks) {
-    return std::string(Header) + "\"Number of Clocks\"=dword:0000000" + std::to_string(count) +
-           "\n\"Hiden\"=dword:0000000" + (hidden ? "1" : "0") + "\n\n" + clocks;
-}
+using test::ClockSetFile;
+using test::LondonClock;
+using test::NewYorkClock;
 
 // Tuesday 15 December 2026, 09:20:57 local time on a machine at UTC; and a summer day.
 const engine::ClockReading Winter{2026, 12, 15, 2, 9, 20, 57, 0, 0};
@@ -138,29 +97,29 @@ INSTANTIATE_TEST_SUITE_P(
     Sets, SavedClockTextsTest,
     testing::Values(
         SetRow{"TwoClocksInWinter",
-               ClockSet(2, false, London(0) + "\n" + NewYork(1)),
+               ClockSetFile({LondonClock(), NewYorkClock()}),
                Winter,
                {{"09:20:57", "Tuesday, December 15, 2026, (GMT) London"}, {"04:20 AM", "Tuesday in New York"}}},
         SetRow{"DaylightSavingInSummer",
-               ClockSet(2, false, London(0) + "\n" + NewYork(1)),
+               ClockSetFile({LondonClock(), NewYorkClock()}),
                Summer,
                {{"10:20:57", "Wednesday, July 15, 2026, (GMT) London"}, {"05:20 AM", "Wednesday in New York"}}},
-        SetRow{"HiddenSetPrintsToo", ClockSet(1, true, NewYork(0)), Winter, {{"04:20 AM", "Tuesday in New York"}}},
+        SetRow{
+            "HiddenSetPrintsToo", ClockSetFile({NewYorkClock()}, true), Winter, {{"04:20 AM", "Tuesday in New York"}}},
         SetRow{"NoSettingsNoClocks", "REGEDIT4\n", Winter, {}},
         SetRow{"EarlierVersionCarriedOverInMemory", Version22, Winter, {{"09:20:57 AM", "London Dec"}}}),
     [](const testing::TestParamInfo<SetRow>& row) { return std::string(row.param.Name); });
 
-TEST(SavedClockTextsFailureTest, ZoneOutsideTheListFailsAsTheStartUpDoes) {
-    store::MemoryRegistryBackend backend(store::ParseRegistryText(ClockSet(1, false, NewYork(0, "000000ff"))));
-    EXPECT_THROW(SavedClockTexts(backend, Winter), std::out_of_range);
+test::ClockText OutsideTheList() {
+    test::ClockText clock = NewYorkClock();
+    clock.TimeZone = 255;
+    return clock;
 }
 
-// A fixed reading for PrintClocks, which reads the clock source as the clock windows do.
-class FixedClock : public platform::ClockSource {
-public:
-    engine::ClockReading Read() override { return Winter; }
-    std::int64_t TimeOfDayMs() override { return 0; }
-};
+TEST(SavedClockTextsFailureTest, ZoneOutsideTheListFailsAsTheStartUpDoes) {
+    store::MemoryRegistryBackend backend(store::ParseRegistryText(ClockSetFile({OutsideTheList()})));
+    EXPECT_THROW(SavedClockTexts(backend, Winter), std::out_of_range);
+}
 
 class PrintClocksTest : public testing::Test {
 protected:
@@ -183,14 +142,14 @@ protected:
 
     QTemporaryDir Folder;
     QString Path = Folder.path() + QStringLiteral("/registry.reg");
-    FixedClock Clock;
+    test::FakeClock Clock{Winter}; // PrintClocks reads the clock source as the clock windows do
     platform::ClockSource* Previous = nullptr;
     std::ostringstream Out;
     std::ostringstream Err;
 };
 
 TEST_F(PrintClocksTest, PrintsOneTabSeparatedLinePerClock) {
-    const std::string path = Write(ClockSet(2, false, London(0) + "\n" + NewYork(1)));
+    const std::string path = Write(ClockSetFile({LondonClock(), NewYorkClock()}));
     EXPECT_EQ(PrintClocks(path, Out, Err), 0);
     EXPECT_EQ(Out.str(), "09:20:57\tTuesday, December 15, 2026, (GMT) London\n04:20 AM\tTuesday in New York\n");
     EXPECT_EQ(Err.str(), "");
@@ -211,6 +170,14 @@ TEST_F(PrintClocksTest, TakesNoLockAndWritesNothing) {
     EXPECT_EQ(QDir(Folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("registry.reg")});
 }
 
+// The set the end-to-end checks start from (tests/data) is the builder's London and New York: what
+// the checks expect of it holds for the clocks these tests know.
+TEST_F(PrintClocksTest, TheEndToEndSetIsTheBuildersTwoClocks) {
+    EXPECT_EQ(PrintClocks(test::TestDataPath("two_clocks.reg"), Out, Err), 0);
+    EXPECT_EQ(Out.str(), "09:20:57\tTuesday, December 15, 2026, (GMT) London\n04:20 AM\tTuesday in New York\n");
+    EXPECT_EQ(Err.str(), "");
+}
+
 TEST_F(PrintClocksTest, MissingFilePrintsNothing) {
     EXPECT_EQ(PrintClocks(Path.toStdString(), Out, Err), 0);
     EXPECT_EQ(Out.str(), "");
@@ -218,7 +185,8 @@ TEST_F(PrintClocksTest, MissingFilePrintsNothing) {
 }
 
 TEST_F(PrintClocksTest, UnreadableFileGivesTheStoresTextAndStatusOne) {
-    const std::string path = Write(std::string(Header) + "\"Number of Clocks\"=dwrd:1\n");
+    const std::string path =
+        Write("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Orvanti\\Velmora\\2.4]\n\"Number of Clocks\"=dwrd:1\n");
     EXPECT_EQ(PrintClocks(path, Out, Err), 1);
     EXPECT_EQ(Out.str(), "");
     EXPECT_NE(Err.str().find("Cannot read the settings file '" + path + "': line 4"), std::string::npos) << Err.str();

@@ -19,13 +19,14 @@
 #include <string>
 #include <vector>
 
-#include "../config/config_form_controls.h"
 #include "app/application.h"
 #include "app/main_form.h"
 #include "app/win_tray.h"
 #include "clock/clock_form.h"
 #include "clock/threaded_timer.h"
+#include "clock_set_file.h"
 #include "config/config_form.h"
+#include "config_form_controls.h"
 #include "fake_status_icon_service.h"
 #include "platform/errors.h"
 #include "platform/metrics.h"
@@ -37,44 +38,12 @@ using velmora::test::Controls;
 
 namespace {
 
-const char* const TwoClocks = R"(REGEDIT4
-
-[HKEY_CURRENT_USER\Software\Orvanti\Velmora\2.4]
-"Number of Clocks"=dword:00000002
-"Hiden"=dword:0000000%1
-
-[HKEY_CURRENT_USER\Software\Orvanti\Velmora\2.4\Clocks\0]
-"Clock.Left"=dword:00000064
-"Clock.Top"=dword:00000050
-"TimeZone"=dword:0000002c
-"DST Info"=hex:01,00,fe,ff,00,04,01,00,3c,00,fe,ff,00,0a,01,00
-"TimeZoneCaption"="(GMT) London"
-"CaptionString"="$DATE, ($GMT) $CITY"
-"CaptionString2"="$DATE, (GMT) London"
-"Time.Color"=dword:80000015
-"Time.Font.Color"=dword:80000009
-"GMTString"="GMT"
-"DateString"=""
-"CityString"="London"
-"Hour24"=dword:00000001
-"ShowSeconds"=dword:00000001
-
-[HKEY_CURRENT_USER\Software\Orvanti\Velmora\2.4\Clocks\1]
-"Clock.Left"=dword:fffffff6
-"Clock.Top"=dword:0000012c
-"TimeZone"=dword:0000001a
-"DST Info"=hex:01,00,ff,ff,00,04,02,00,3c,00,fe,ff,00,0a,02,00
-"TimeZoneCaption"="(GMT -05:00) New York"
-"CaptionString"="$WEEKDAY in $CITY"
-"CaptionString2"="$WEEKDAY in New York"
-"Time.Color"=dword:00800000
-"Time.Font.Color"=dword:0000ffff
-"GMTString"="GMT -05:00"
-"DateString"=""
-"CityString"="New York"
-"Hour24"=dword:00000000
-"ShowSeconds"=dword:00000000
-)";
+// London at (100, 80) and New York at (-10, 300).
+QByteArray TwoClocks(bool hidden) {
+    velmora::test::ClockText newYork = velmora::test::NewYorkClock();
+    newYork.Left = -10;
+    return QByteArray::fromStdString(velmora::test::ClockSetFile({velmora::test::LondonClock(), newYork}, hidden));
+}
 
 // A clock set of version 2.2: no "Hiden", no "Hour24" or "ShowSeconds".
 const char* const Version22 = R"(REGEDIT4
@@ -241,7 +210,7 @@ void TstMainForm::firstStartMakesOneClockAndSavesNothingUntilExit() {
 }
 
 void TstMainForm::secondStartRestoresTheSavedSet() {
-    WriteSettings(QByteArray(TwoClocks).replace("%1", "0"));
+    WriteSettings(TwoClocks(false));
     Start();
     TMainForm& owner = *Forms->MainForm;
     QCOMPARE(owner.ClockCount(), 2);
@@ -268,7 +237,7 @@ void TstMainForm::secondStartRestoresTheSavedSet() {
 }
 
 void TstMainForm::hiddenSetStaysHiddenUntilTheTrayClick() {
-    WriteSettings(QByteArray(TwoClocks).replace("%1", "1"));
+    WriteSettings(TwoClocks(true));
     Start();
     TMainForm& owner = *Forms->MainForm;
     QCOMPARE(owner.ClockCount(), 2);
@@ -287,7 +256,7 @@ void TstMainForm::hiddenSetStaysHiddenUntilTheTrayClick() {
 }
 
 void TstMainForm::trayClickDoesNothingWhileTheDialogIsOpen() {
-    WriteSettings(QByteArray(TwoClocks).replace("%1", "0"));
+    WriteSettings(TwoClocks(false));
     Start();
     TMainForm& owner = *Forms->MainForm;
     bool clickChangedNothing = false;
@@ -308,7 +277,7 @@ void TstMainForm::trayClickDoesNothingWhileTheDialogIsOpen() {
 }
 
 void TstMainForm::doubleClickLeavesTheSetAsItWas() {
-    WriteSettings(QByteArray(TwoClocks).replace("%1", "0"));
+    WriteSettings(TwoClocks(false));
     Start();
     TMainForm& owner = *Forms->MainForm;
     // A double click arrives as left up, double click, left up.
@@ -322,7 +291,7 @@ void TstMainForm::doubleClickLeavesTheSetAsItWas() {
 }
 
 void TstMainForm::trayMenuItemsRunTheirCommands() {
-    WriteSettings(QByteArray(TwoClocks).replace("%1", "0"));
+    WriteSettings(TwoClocks(false));
     Start();
     TMainForm& owner = *Forms->MainForm;
     QCOMPARE(owner.PopupMenu->defaultAction(), owner.ShowHideItem);
@@ -385,7 +354,7 @@ void TstMainForm::corruptFileEndsTheStartUpAndStaysUntouched() {
 
 void TstMainForm::failureAfterTheFirstClocksLeavesNoClockBehind() {
     // The second clock key lacks "Clock.Top" and everything after it.
-    QByteArray settings = QByteArray(TwoClocks).replace("%1", "0");
+    QByteArray settings = TwoClocks(false);
     settings.truncate(settings.indexOf("\"Clock.Top\"=dword:0000012c"));
     WriteSettings(settings);
     std::string message;
@@ -443,7 +412,7 @@ void TstMainForm::failedLoadNeverSavesWhateverEndsTheProgram() {
 }
 
 void TstMainForm::failedSaveKeepsTheClocksOpen() {
-    WriteSettings(QByteArray(TwoClocks).replace("%1", "0"));
+    WriteSettings(TwoClocks(false));
     Start();
     TMainForm& owner = *Forms->MainForm;
     // The settings folder turns into a file: the save cannot write.
@@ -464,7 +433,7 @@ void TstMainForm::failedSaveKeepsTheClocksOpen() {
 }
 
 void TstMainForm::windowManagerCloseEndsTheProgramWithEveryClockSaved() {
-    WriteSettings(QByteArray(TwoClocks).replace("%1", "0"));
+    WriteSettings(TwoClocks(false));
     Start();
     TMainForm& owner = *Forms->MainForm;
     TClockForm* second = owner.ClockList()[1];
@@ -488,7 +457,7 @@ void TstMainForm::BlockTheSave() {
 }
 
 void TstMainForm::failedSaveAtTheSessionsEndEndsWithStatusOneAndNoBox() {
-    const QByteArray stored = QByteArray(TwoClocks).replace("%1", "0");
+    const QByteArray stored = TwoClocks(false);
     WriteSettings(stored);
     Start();
     TMainForm& owner = *Forms->MainForm;
@@ -523,7 +492,7 @@ void TstMainForm::failedSaveAtTheSessionsEndEndsWithStatusOneAndNoBox() {
 }
 
 void TstMainForm::exitFromTheTrayWhileTheDialogRunsClosesEverything() {
-    WriteSettings(QByteArray(TwoClocks).replace("%1", "0"));
+    WriteSettings(TwoClocks(false));
     Start();
     TMainForm& owner = *Forms->MainForm;
     TClockForm* clock = owner.ClockList().front();
@@ -543,7 +512,7 @@ void TstMainForm::exitFromTheTrayWhileTheDialogRunsClosesEverything() {
 }
 
 void TstMainForm::trayBringsBackAMinimisedDialog() {
-    WriteSettings(QByteArray(TwoClocks).replace("%1", "0"));
+    WriteSettings(TwoClocks(false));
     Start();
     TMainForm& owner = *Forms->MainForm;
     bool minimised = false;
@@ -578,7 +547,7 @@ void TstMainForm::clockOffEveryScreenComesBackInside() {
     QFETCH(QByteArray, left);
     QFETCH(QByteArray, top);
     QFETCH(bool, moves);
-    QByteArray settings = QByteArray(TwoClocks).replace("%1", "0");
+    QByteArray settings = TwoClocks(false);
     settings.replace("\"Clock.Left\"=dword:00000064", "\"Clock.Left\"=dword:" + left);
     settings.replace("\"Clock.Top\"=dword:00000050", "\"Clock.Top\"=dword:" + top);
     WriteSettings(settings);
@@ -607,7 +576,7 @@ void TstMainForm::clockOffEveryScreenComesBackInside() {
 }
 
 void TstMainForm::macroHelpIsTheCaptionFieldsHint() {
-    WriteSettings(QByteArray(TwoClocks).replace("%1", "0"));
+    WriteSettings(TwoClocks(false));
     Start();
     const QString hint = Controls(*Forms->ConfigForm).CaptionEdit->toolTip();
     QCOMPARE(hint.size(), 453);

@@ -16,6 +16,7 @@
 #include "app/main_form.h"
 #include "app/win_tray.h"
 #include "clock/clock_form.h"
+#include "clock_set_file.h"
 #include "fake_status_icon_service.h"
 #include "platform/errors.h"
 
@@ -24,42 +25,17 @@ using platform::SetStatusIconServiceFactory;
 
 namespace {
 
-const char* const TwoHiddenClocks = R"(REGEDIT4
-
-[HKEY_CURRENT_USER\Software\Orvanti\Velmora\2.4]
-"Number of Clocks"=dword:00000002
-"Hiden"=dword:00000001
-
-[HKEY_CURRENT_USER\Software\Orvanti\Velmora\2.4\Clocks\0]
-"Clock.Left"=dword:00000064
-"Clock.Top"=dword:00000050
-"TimeZone"=dword:0000002c
-"TimeZoneCaption"="(GMT) London"
-"CaptionString"="$CITY"
-"CaptionString2"="London"
-"Time.Color"=dword:80000015
-"Time.Font.Color"=dword:80000009
-"GMTString"="GMT"
-"DateString"=""
-"CityString"="London"
-"Hour24"=dword:00000001
-"ShowSeconds"=dword:00000001
-
-[HKEY_CURRENT_USER\Software\Orvanti\Velmora\2.4\Clocks\1]
-"Clock.Left"=dword:00000190
-"Clock.Top"=dword:0000012c
-"TimeZone"=dword:0000002c
-"TimeZoneCaption"="(GMT) London"
-"CaptionString"="$CITY"
-"CaptionString2"="London"
-"Time.Color"=dword:80000015
-"Time.Font.Color"=dword:80000009
-"GMTString"="GMT"
-"DateString"=""
-"CityString"="London"
-"Hour24"=dword:00000001
-"ShowSeconds"=dword:00000001
-)";
+// Two London clocks without a rule record, stored hidden.
+std::string TwoHiddenClocks() {
+    velmora::test::ClockText first = velmora::test::LondonClock();
+    first.DstInfo.clear();
+    first.CaptionString = "$CITY";
+    first.CaptionString2 = "London";
+    velmora::test::ClockText second = first;
+    second.Left = 400;
+    second.Top = 300;
+    return velmora::test::ClockSetFile({first, second}, true);
+}
 
 } // namespace
 
@@ -117,7 +93,7 @@ void TstStartAtLogin::Start() {
     QVERIFY(QDir().mkpath(Config->path() + QStringLiteral("/velmora")));
     QFile file(Config->path() + QStringLiteral("/velmora/registry.reg"));
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(TwoHiddenClocks);
+    file.write(TwoHiddenClocks().c_str());
     file.close();
     Forms = StartApplication();
 }

@@ -21,13 +21,13 @@
 #include <memory>
 #include <stdexcept>
 
-#include "../config/config_form_controls.h"
 #include "clock/bevel.h"
 #include "clock/label3d.h"
 #include "clock/panel.h"
 #include "clock/threaded_timer.h"
 #include "clock_test_support.h"
 #include "config/win95_color_button.h"
+#include "config_form_controls.h"
 #include "engine/clock_settings.h"
 #include "engine/dst.h"
 #include "engine/errors.h"
@@ -35,6 +35,7 @@
 #include "engine/zone_list.h"
 #include "platform/colors.h"
 #include "platform/metrics.h"
+#include "zones.h"
 
 using namespace velmora;
 using velmora::test::Controls;
@@ -44,10 +45,7 @@ using velmora::test::WhenDialogShown;
 
 namespace {
 
-constexpr std::int32_t NewYork = 26;
-constexpr std::int32_t London = 44;
-constexpr std::int32_t Bombay = 85;
-constexpr std::int32_t Sydney = 118;
+using namespace velmora::test::zones;
 
 // Counts the paints and geometry changes of a window and all its controls.
 class RepaintCounter : public QObject {
@@ -866,7 +864,8 @@ private slots:
     // --- The time-zone database mode --------------------------------------------------------------
 
     // 10 March 2024 14:05 UTC: New York has been on daylight time since 07:00 UTC, while its rule
-    // of the zone list still waits for the first Sunday of April.
+    // of the zone list still waits for the first Sunday of April. (The US rule has stood since 2007
+    // and the day is in the past: every tz release agrees.)
     void databaseModeFollowsTheDatabase_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("shown");

@@ -16,8 +16,10 @@
 
 #include "config/config_form.h"
 #include "config_form_controls.h"
+#include "config_form_fixture.h"
 #include "engine/dst.h"
 #include "platform/errors.h"
+#include "zones.h"
 
 using velmora::TConfigForm;
 using velmora::engine::DefaultDst;
@@ -27,17 +29,7 @@ using velmora::test::Controls;
 
 namespace {
 
-constexpr int NewYork = 26;
-constexpr int Santiago = 30;
-constexpr int RioDeJaneiro = 35;
-constexpr int Lisbon = 43;
-constexpr int London = 44;
-constexpr int Monrovia = 45;
-constexpr int Amsterdam = 46;
-constexpr int Cairo = 60;
-constexpr int Israel = 64;
-constexpr int Bombay = 85;
-constexpr int Auckland = 124;
+using namespace velmora::test::zones;
 
 enum Mode { FirstLast, DayOfMonth, NoMode };
 
@@ -116,13 +108,10 @@ DstInfo Rule(DstRule start, DstRule end) {
 Q_DECLARE_METATYPE(Mode)
 Q_DECLARE_METATYPE(DstInfo)
 
-class TstClockAdjust : public QObject {
+class TstClockAdjust : public QObject, velmora::test::ConfigFormFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TConfigForm> Form;
-    std::vector<std::string> Errors;
-
     void Show() {
         Form->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
@@ -151,17 +140,10 @@ private:
     }
 
 private slots:
-    void init() {
-        Errors.clear();
-        velmora::platform::SetErrorSink(
-            [this](const std::string&, const std::string& text) { Errors.push_back(text); });
-        Form = std::make_unique<TConfigForm>();
-    }
-
+    void init() { StartForm(); }
     void cleanup() {
-        Form.reset();
-        velmora::platform::SetErrorSink(nullptr);
-        QVERIFY2(Errors.empty(), Errors.empty() ? "" : Errors.front().c_str());
+        const char* error = FirstError();
+        QVERIFY2(StopForm(), error);
     }
 
     void initialState() {

@@ -23,24 +23,20 @@
 #include "config/config_form.h"
 #include "config/win95_color_button.h"
 #include "config_form_controls.h"
+#include "config_form_fixture.h"
 #include "engine/clock_settings.h"
 #include "engine/color.h"
 #include "engine/dst.h"
 #include "platform/errors.h"
 #include "platform/metrics.h"
+#include "zones.h"
 
 using velmora::TConfigForm;
 using velmora::test::Controls;
 
 namespace {
 
-constexpr int Bombay = 85;
-constexpr int Samoa = 3;
-constexpr int SanFrancisco = 11;
-constexpr int NewYork = 26;
-constexpr int Paris = 53;
-constexpr int PacificTime = 10;
-constexpr int Sydney = 118;
+using namespace velmora::test::zones;
 
 // Runs `action` on the open modal dialog once the event loop is running, then returns what
 // ShowModal returned. A dialog still open long after the action (a failed check) is ended with -1,
@@ -64,25 +60,15 @@ QPoint RowCentre(QListWidget* list, int row) {
 
 } // namespace
 
-class TstConfigForm : public QObject {
+class TstConfigForm : public QObject, velmora::test::ConfigFormFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TConfigForm> Form;
-    std::vector<std::string> Errors;
-
 private slots:
-    void init() {
-        Errors.clear();
-        velmora::platform::SetErrorSink(
-            [this](const std::string&, const std::string& text) { Errors.push_back(text); });
-        Form = std::make_unique<TConfigForm>();
-    }
-
+    void init() { StartForm(); }
     void cleanup() {
-        Form.reset();
-        velmora::platform::SetErrorSink(nullptr);
-        QVERIFY2(Errors.empty(), Errors.empty() ? "" : Errors.front().c_str());
+        const char* error = FirstError();
+        QVERIFY2(StopForm(), error);
     }
 
     void createdState() {

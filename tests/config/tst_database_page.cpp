@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QListWidget>
+#include <QLocale>
 #include <QRadioButton>
 #include <QTest>
 #include <memory>
@@ -16,7 +17,10 @@
 #include "engine/clock_settings.h"
 #include "engine/dst.h"
 #include "engine/zone_list.h"
+#include "fake_clock.h"
 #include "platform/clock_reading.h"
+#include "tz_reference.h"
+#include "zones.h"
 
 using velmora::TConfigForm;
 using velmora::engine::ClockSettings;
@@ -27,21 +31,10 @@ using velmora::test::FindControl;
 
 namespace {
 
-constexpr int NewYork = 26;
-constexpr int Casablanca = 39;
-constexpr int London = 44;
-constexpr int Bombay = 85;
-constexpr int Sydney = 118;
+using namespace velmora::test::zones;
 
 // Any day of 2026: the page shows the database's rule of the reading's year.
-class Year2026 : public velmora::platform::ClockSource {
-public:
-    velmora::engine::ClockReading Read() override { return {2026, 12, 15, 2, 9, 0, 0, 0, 0}; }
-    std::int64_t TimeOfDayMs() override { return ++FMs; }
-
-private:
-    std::int64_t FMs = 0;
-};
+const velmora::engine::ClockReading Year2026{2026, 12, 15, 2, 9, 0, 0, 0, 0};
 
 QCheckBox* DatabaseBox(const TConfigForm& form) {
     return FindControl<QCheckBox>(form, "TimeZoneDatabaseCheckBox");
@@ -106,6 +99,24 @@ void UserSelects(TConfigForm& form, int zone) {
     Controls(form).TimeZoneListBox->setCurrentRow(zone);
 }
 
+// How the page shows a transition: as the first or last Sunday where it is one, else as a day of
+// the month; the time on the 12-hour dial of half hours.
+Mode ModeOf(const velmora::test::ReferenceLocal& at) {
+    return at.IsFirstSunday() || at.IsLastSunday() ? FirstLast : DayOfMonth;
+}
+
+QStringList TextsOf(const velmora::test::ReferenceLocal& at) {
+    const QString day = at.IsFirstSunday()  ? QStringLiteral("First")
+                        : at.IsLastSunday() ? QStringLiteral("Last")
+                                            : QString::number(at.Day);
+    const int dialHour = at.Hour % 12 == 0 ? 12 : at.Hour % 12;
+    const QString time = QStringLiteral("%1:%2 %3")
+                             .arg(dialHour, 2, 10, QLatin1Char('0'))
+                             .arg(at.Minute, 2, 10, QLatin1Char('0'))
+                             .arg(at.Hour < 12 ? QStringLiteral("am") : QStringLiteral("pm"));
+    return {day, QLocale::c().monthName(at.Month), time};
+}
+
 enum Action { Nothing, ChooseLondon, ChooseLondonThenBack, ClearTheBox, CheckTheBox };
 
 } // namespace
@@ -118,7 +129,7 @@ class TstDatabasePage : public QObject {
 
 private:
     std::unique_ptr<TConfigForm> Form;
-    Year2026 FClock;
+    velmora::test::FakeClock FClock{Year2026};
 
     void VerifyRuleControlsEnabled(bool enabled) {
         for (QWidget* control : RuleControls(*Form)) {
@@ -144,6 +155,9 @@ private slots:
         QTest::addColumn<QStringList>("start");
         QTest::addColumn<Mode>("endMode");
         QTest::addColumn<QStringList>("end");
+        // Only zones whose rules have stood for many years are written out (the US rule since 2007,
+        // New South Wales' since 2008, the UK's since 1996); zones that tz releases change are in
+        // showsTheDatabasesRuleAsGlibcReadsIt.
         // The clock's own rule on the page is the zone list's (first Sunday of April for New York).
         QTest::addRow("New York: second Sunday of March as a day, back on the first Sunday of November")
             << NewYork << "America/New_York" << true << DayOfMonth << QStringList{"8", "March", "02:00 am"} << FirstLast
@@ -154,10 +168,7 @@ private slots:
         QTest::addRow("London by a name of the clock's own")
             << London << "GB" << true << FirstLast << QStringList{"Last", "March", "01:00 am"} << FirstLast
             << QStringList{"Last", "October", "01:00 am"};
-        QTest::addRow("Casablanca: periods the page cannot show")
-            << Casablanca << "Africa/Casablanca" << true << NoMode << QStringList{} << NoMode << QStringList{};
     }
-
     void showsTheDatabasesRuleOfTheYear() {
         QFETCH(int, zone);
         QFETCH(QString, name);
@@ -176,6 +187,36 @@ private slots:
         }
         if (endMode != NoMode) {
             QCOMPARE(EndOf(*Form).Texts(), end);
+        }
+        VerifyRuleControlsEnabled(false);
+        QVERIFY(DatabaseBox(*Form)->isEnabled());
+    }
+
+    // Zones whose rules tz releases change: what the page shows is derived from glibc's reading of
+    // the installed database for the reading's year.
+    void showsTheDatabasesRuleAsGlibcReadsIt_data() {
+        QTest::addColumn<int>("zone");
+        QTest::addRow("Casablanca") << Casablanca;
+        QTest::addRow("Cairo") << Cairo;
+        QTest::addRow("Santiago") << Santiago;
+        QTest::addRow("Tehran") << Tehran;
+    }
+
+    void showsTheDatabasesRuleAsGlibcReadsIt() {
+        QFETCH(int, zone);
+        const std::string name(velmora::engine::IanaZoneName(zone));
+        const velmora::test::ReferenceYearRule expected = velmora::test::GlibcYearRule(name, FClock.Read().Year);
+        Form->Load(Clock(zone, name, DefaultDst(NewYork)));
+        QVERIFY(DatabaseBox(*Form)->isChecked());
+        QCOMPARE(Controls(*Form).DSTCheckBox->isChecked(), expected.DaylightSaving);
+        if (expected.DaylightSaving) {
+            const bool shown = expected.Expressible;
+            QCOMPARE(StartOf(*Form).CurrentMode(), shown ? ModeOf(expected.Start) : NoMode);
+            QCOMPARE(EndOf(*Form).CurrentMode(), shown ? ModeOf(expected.End) : NoMode);
+            if (shown) {
+                QCOMPARE(StartOf(*Form).Texts(), TextsOf(expected.Start));
+                QCOMPARE(EndOf(*Form).Texts(), TextsOf(expected.End));
+            }
         }
         VerifyRuleControlsEnabled(false);
         QVERIFY(DatabaseBox(*Form)->isEnabled());

@@ -18,6 +18,7 @@
 #include "store/memory_registry_backend.h"
 #include "store/registry_text.h"
 #include "store/stored_clock_set.h"
+#include "zones.h"
 
 using velmora::TConfigForm;
 using velmora::engine::DefaultDst;
@@ -27,14 +28,7 @@ using velmora::test::Controls;
 
 namespace {
 
-constexpr int NewYork = 26;
-constexpr int Santiago = 30;
-constexpr int RioDeJaneiro = 35;
-constexpr int London = 44;
-constexpr int Cairo = 60;
-constexpr int Israel = 64;
-constexpr int Bombay = 85;
-constexpr int Auckland = 124;
+using namespace velmora::test::zones;
 
 // A clock as the loader and the saver see it; its rule is rebuilt from the dialog's page.
 class PageClock : public velmora::store::StoredClock {

@@ -1,15 +1,11 @@
-#!/bin/bash
+#!/usr/bin/env bash
 # Custom daylight-saving rules survive a restart of the real program byte for byte: forms other
 # than the zone's default (Auckland, Santiago, Rio) and forms the Clock Adjust page cannot show
 # (a Sunday-on-or-after start in New York, day 40 in Cairo).
-set -u
-: "${VELMORA:?}" "${DISPLAY:?}" "${E2E_TMP:?}"
+source "$(dirname "$0")/lib.sh"
 
-export XDG_CONFIG_HOME="$E2E_TMP/config"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
-mkdir -p "$XDG_CONFIG_HOME/velmora"
-file="$XDG_CONFIG_HOME/velmora/registry.reg"
+mkdir -p "$(settings_dir)"
+file=$(settings_file)
 
 clock() { # index, left, zone (hex), caption, DST Info
     cat <<CLOCK
@@ -44,23 +40,12 @@ CLOCK
 } >"$file"
 grep '"DST Info"' "$file" >"$E2E_TMP/before.txt"
 
-"$VELMORA" >"$E2E_TMP/velmora.log" 2>&1 &
-app=$!
-trap 'kill "$app" 2>/dev/null' EXIT
-fail() { echo "check_custom_rules: FAILED: $*" >&2; cat "$E2E_TMP/velmora.log" >&2; exit 1; }
-
-count=0
-for _ in $(seq 100); do
-    count=$(xdotool search --onlyvisible --name '^Velmora$' 2>/dev/null | wc -l)
-    [ "$count" -ge 5 ] && break
-    sleep 0.2
-done
-[ "$count" -ge 5 ] || fail "$count of 5 clock windows appeared"
+start_app
+wait_for 200 clock_count_at_least 5 || fail "$(clock_ids | wc -l) of 5 clock windows appeared"
 
 kill -TERM "$app"
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app" 2>/dev/null && fail "the program did not end on SIGTERM"
-wait "$app" || fail "the program ended with status $? on SIGTERM"
+ends_within 10000 || fail "the program did not end on SIGTERM"
+[ "$status" -eq 0 ] || fail "the program ended with status $status on SIGTERM"
 
 grep '"DST Info"' "$file" >"$E2E_TMP/after.txt"
 diff "$E2E_TMP/before.txt" "$E2E_TMP/after.txt" >&2 || fail "daylight-saving rules changed across a restart"

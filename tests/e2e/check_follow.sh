@@ -72,7 +72,7 @@ echo "check_follow: --print shows the first start's new clock, asked of the runn
 # A second copy runs on a file of its own with two clocks; the London one shows seconds.
 other="$E2E_TMP/other/registry.reg"
 mkdir -p "$(dirname "$other")"
-cp "$E2E_ROOT/tests/e2e/two_clocks.reg" "$other"
+cp "$E2E_ROOT/tests/data/two_clocks.reg" "$other"
 grep -q '"ShowSeconds"=dword:00000001' "$other" || fail "two_clocks.reg has no clock showing seconds"
 "$VELMORA" --settings "$other" >"$E2E_TMP/second.log" 2>&1 &
 second=$!

@@ -12,7 +12,7 @@ export XDG_RUNTIME_DIR="$E2E_TMP/run"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 export XDG_CONFIG_HOME="$E2E_TMP/config"
 mkdir -p "$XDG_CONFIG_HOME/velmora"
-cp "$E2E_ROOT/tests/e2e/two_clocks.reg" "$XDG_CONFIG_HOME/velmora/registry.reg"
+cp "$E2E_ROOT/tests/data/two_clocks.reg" "$XDG_CONFIG_HOME/velmora/registry.reg"
 
 pids=()
 cleanup() {

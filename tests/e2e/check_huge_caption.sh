@@ -2,26 +2,12 @@
 # A settings file of 64 MiB whose information template is nearly all of it: the program starts,
 # shows its clock, stays responsive, ends on SIGTERM within a bounded time, and saves the template
 # back whole. Start-up time and peak memory are printed for the record.
-# Environment: VELMORA, DISPLAY (an X server with a window manager and a tray), E2E_TMP, E2E_ROOT.
-set -uo pipefail
-: "${VELMORA:?}" "${DISPLAY:?}" "${E2E_TMP:?}"
+source "$(dirname "$0")/lib.sh"
 
-export XDG_CONFIG_HOME="$E2E_TMP/config"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
-folder="$XDG_CONFIG_HOME/velmora"
-file="$folder/registry.reg"
+folder=$(settings_dir)
+file=$(settings_file)
 mkdir -p "$folder"
 chmod 700 "$folder"
-
-app=""
-cleanup() { [ -n "$app" ] && kill -KILL "$app" 2>/dev/null; }
-trap cleanup EXIT
-fail() {
-    echo "check_huge_caption: FAILED: $*" >&2
-    [ -f "$E2E_TMP/velmora.log" ] && tail -n 20 "$E2E_TMP/velmora.log" >&2
-    exit 1
-}
 
 # The file: one clock whose "CaptionString2" holds words up to 64 MiB in all.
 # The keys above the version key are written as a save writes them, and a little room is left for
@@ -72,17 +58,17 @@ size=$(stat -c %s "$file")
 grep -a '^"CaptionString2"=' "$file" >"$E2E_TMP/template.before"
 
 start=$(date +%s%N)
-"$VELMORA" >"$E2E_TMP/velmora.log" 2>&1 &
-app=$!
+start_app
 
 # The clock must show (bounded: 60 s even on a loaded machine with sanitizers).
 window=""
-for _ in $(seq 300); do
-    kill -0 "$app" 2>/dev/null || fail "the program ended during start-up"
-    window=$(xdotool search --onlyvisible --name '^Velmora$' 2>/dev/null | head -n 1)
-    [ -n "$window" ] && break
-    sleep 0.2
-done
+find_clock() {
+    app_runs || return 0
+    window=$(clock_ids | head -n 1)
+    [ -n "$window" ]
+}
+wait_for 600 find_clock
+app_runs || fail "the program ended during start-up"
 [ -n "$window" ] || fail "no clock window within 60 s"
 shown=$(date +%s%N)
 echo "check_huge_caption: clock shown $(((shown - start) / 1000000)) ms after the start"
@@ -91,28 +77,16 @@ echo "check_huge_caption: clock shown $(((shown - start) / 1000000)) ms after th
 width=$(xdotool getwindowgeometry --shell "$window" | awk -F= '/^WIDTH=/{print $2}')
 [ -n "$width" ] && [ "$width" -le $((1280 + 64)) ] || fail "the clock is $width pixels wide"
 
-# The GUI thread answers: the seconds text changes between two looks at the window (ImageMagick's
-# import takes the looks; without it the answer to SIGTERM below is the only proof).
-if command -v import >/dev/null; then
-    first=$(import -window "$window" rgb:- 2>/dev/null | md5sum)
-    changed=""
-    for _ in $(seq 50); do
-        sleep 0.2
-        now=$(import -window "$window" rgb:- 2>/dev/null | md5sum)
-        [ "$now" != "$first" ] && { changed=yes; break; }
-    done
-    [ -n "$changed" ] || fail "the clock did not tick within 10 s"
-fi
+# The GUI thread answers: the seconds text changes between two looks at the window.
+first=$(import -window "$window" rgb:- 2>/dev/null | md5sum)
+ticked() { [ "$(import -window "$window" rgb:- 2>/dev/null | md5sum)" != "$first" ]; }
+wait_for 100 ticked || fail "the clock did not tick within 10 s"
 
 peak=$(awk '/^VmHWM:/{print $2}' "/proc/$app/status" 2>/dev/null)
 echo "check_huge_caption: peak resident memory ${peak:-?} kB"
 
 kill -TERM "$app"
-for _ in $(seq 300); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app" 2>/dev/null && fail "the program did not end within 30 s of SIGTERM"
-wait "$app"
-status=$?
-app=""
+ends_within 30000 || fail "the program did not end within 30 s of SIGTERM"
 [ "$status" -eq 0 ] || fail "the program ended with status $status on SIGTERM"
 
 grep -a '^"CaptionString2"=' "$file" >"$E2E_TMP/template.after"

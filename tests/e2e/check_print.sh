@@ -2,45 +2,28 @@
 # --print gives, for the saved clock set, the texts that the running copy's clock windows show at
 # the same second (each window publishes them as its icon name: time text, tab, information line).
 # It needs no display, takes no lock and writes nothing.
-set -uo pipefail
-: "${VELMORA:?}" "${DISPLAY:?}" "${E2E_TMP:?}" "${E2E_ROOT:?}"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
-export XDG_RUNTIME_DIR="$E2E_TMP/run"
-mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-export XDG_CONFIG_HOME="$E2E_TMP/config"
-mkdir -p "$XDG_CONFIG_HOME/velmora"
-settings="$XDG_CONFIG_HOME/velmora/registry.reg"
-cp "$E2E_ROOT/tests/e2e/two_clocks.reg" "$settings"
+source "$(dirname "$0")/lib.sh"
 
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null; done
-    wait 2>/dev/null
-}
-trap cleanup EXIT
-fail() {
-    echo "check_print: FAILED: $*" >&2
-    [ -f "$E2E_TMP/velmora.log" ] && cat "$E2E_TMP/velmora.log" >&2
-    exit 1
-}
+mkdir -p "$(settings_dir)"
+settings=$(settings_file)
+cp "$DATA/two_clocks.reg" "$settings"
 
-# The texts the clock windows show, one line per window, sorted.
+# The texts the clock windows show, one line per window, sorted. Once both windows show theirs, the
+# windows are not looked up again, so that two readings fit into one second on a loaded machine.
+windows=""
 window_texts() {
-    for id in $(xdotool search --onlyvisible --name '^Velmora$' 2>/dev/null); do
+    for id in ${windows:-$(xdotool search --onlyvisible --name '^Velmora$' 2>/dev/null)}; do
         xprop -id "$id" -notype _NET_WM_ICON_NAME 2>/dev/null |
             sed -n 's/^_NET_WM_ICON_NAME = "\(.*\)"$/\1/p' | sed 's/\\t/\t/g; s/\\"/"/g; s/\\\\/\\/g'
     done | sort
 }
 
-"$VELMORA" >"$E2E_TMP/velmora.log" 2>&1 &
-app=$!
-pids+=("$app")
-for _ in $(seq 100); do
-    [ "$(window_texts | grep -c "$(printf '\t')")" -eq 2 ] && break
-    sleep 0.2
+start_app
+both_show_texts() { [ "$(window_texts | grep -c "$(printf '\t')")" -eq 2 ]; }
+wait_for 200 both_show_texts || fail "the two clock windows do not show their texts"
+for id in $(xdotool search --onlyvisible --name '^Velmora$' 2>/dev/null); do
+    xprop -id "$id" -notype _NET_WM_ICON_NAME 2>/dev/null | grep -qF '\t' && windows+=" $id"
 done
-[ "$(window_texts | grep -c "$(printf '\t')")" -eq 2 ] || fail "the two clock windows do not show their texts"
 cp "$settings" "$E2E_TMP/before.reg"
 
 # The clocks show seconds: compare when no second turned between the two readings of the windows.

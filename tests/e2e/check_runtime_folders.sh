@@ -44,7 +44,7 @@ wait_visible() {
 
 export XDG_CONFIG_HOME="$E2E_TMP/config"
 mkdir -p "$XDG_CONFIG_HOME/velmora"
-sed 's/"Hiden"=dword:00000000/"Hiden"=dword:00000001/' "$E2E_ROOT/tests/e2e/two_clocks.reg" \
+sed 's/"Hiden"=dword:00000000/"Hiden"=dword:00000001/' "$E2E_ROOT/tests/data/two_clocks.reg" \
     >"$XDG_CONFIG_HOME/velmora/registry.reg"
 mkdir -p -m 700 "$E2E_TMP/run1" "$E2E_TMP/run2" "$E2E_TMP/tmp"
 

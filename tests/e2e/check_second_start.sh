@@ -2,29 +2,12 @@
 # One running copy per settings file: a second start shows the hidden clocks of the first and
 # exits 0 with "Velmora is already running."; a first copy killed with SIGKILL does not block the
 # next start; another XDG_CONFIG_HOME runs side by side.
-set -uo pipefail
-: "${VELMORA:?}" "${DISPLAY:?}" "${E2E_TMP:?}" "${E2E_ROOT:?}"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
-export XDG_RUNTIME_DIR="$E2E_TMP/run"
-mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null; done
-    wait 2>/dev/null
-}
-trap cleanup EXIT
-fail() {
-    echo "check_second_start: FAILED: $*" >&2
-    for log in "$E2E_TMP"/*.log; do echo "--- $log" >&2; cat "$log" >&2; done
-    exit 1
-}
+source "$(dirname "$0")/lib.sh"
 
 # A settings folder with the two prepared clocks, stored hidden.
 make_config() {
     mkdir -p "$1/velmora"
-    sed 's/"Hiden"=dword:00000000/"Hiden"=dword:00000001/' "$E2E_ROOT/tests/e2e/two_clocks.reg" >"$1/velmora/registry.reg"
+    sed 's/"Hiden"=dword:00000000/"Hiden"=dword:00000001/' "$DATA/two_clocks.reg" >"$1/velmora/registry.reg"
 }
 # Visible clock windows: those that publish their texts (time, tab, information line) in their
 # icon name; the tray icon's window has the same title but no such name.
@@ -33,21 +16,15 @@ visible_clocks() {
         xprop -id "$id" -notype _NET_WM_ICON_NAME 2>/dev/null | grep -F '\t'
     done | wc -l
 }
-# Waits until the copy with the given pid has claimed its settings file (its socket is there).
-wait_running() {
-    for _ in $(seq 100); do
-        kill -0 "$1" 2>/dev/null || return 1
-        ls "$XDG_RUNTIME_DIR"/velmora-*.socket >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    return 1
-}
-wait_visible() {
-    for _ in $(seq 100); do
-        [ "$(visible_clocks)" -eq "$1" ] && return 0
-        sleep 0.1
-    done
-    return 1
+# The copy with the given pid has claimed its settings file (its socket is there) and shows its
+# tray icon: its start-up is over.
+running() { kill -0 "$1" 2>/dev/null && ls "$XDG_RUNTIME_DIR"/velmora-*.socket >/dev/null 2>&1 && tray_icon; }
+visible_are() { [ "$(visible_clocks)" -eq "$1" ]; }
+tray_icons_are() {
+    local panel
+    for panel in $(xdotool search --class '^trayer$' 2>/dev/null); do
+        xwininfo -tree -id "$panel" | grep -c '("velmora" "Velmora")'
+    done | awk -v want="$1" '{n += $1} END {exit n != want}'
 }
 
 export XDG_CONFIG_HOME="$E2E_TMP/config"
@@ -56,8 +33,7 @@ make_config "$XDG_CONFIG_HOME"
 "$VELMORA" >"$E2E_TMP/first.log" 2>&1 &
 first=$!
 pids+=("$first")
-wait_running "$first" || fail "the first copy did not start"
-sleep 0.5
+wait_for 200 running "$first" || fail "the first copy did not start"
 [ "$(visible_clocks)" -eq 0 ] || fail "the hidden clock set is visible before the second start"
 
 timeout 30 "$VELMORA" >"$E2E_TMP/second.out" 2>"$E2E_TMP/second.log"
@@ -65,7 +41,7 @@ status=$?
 [ "$status" -eq 0 ] || fail "the second start ended with status $status, expected 0"
 [ "$(cat "$E2E_TMP/second.out")" = "Velmora is already running." ] ||
     fail "the second start printed '$(cat "$E2E_TMP/second.out")'"
-wait_visible 2 || fail "the second start did not show the first copy's two clocks ($(visible_clocks) visible)"
+wait_for 100 visible_are 2 || fail "the second start did not show the first copy's two clocks ($(visible_clocks) visible)"
 kill -0 "$first" 2>/dev/null || fail "the first copy ended"
 echo "check_second_start: a second start shows the hidden clocks and exits 0"
 
@@ -75,10 +51,13 @@ make_config "$other"
 XDG_CONFIG_HOME="$other" "$VELMORA" >"$E2E_TMP/other.log" 2>&1 &
 beside=$!
 pids+=("$beside")
-sleep 2
+# Settled: it ended, took itself for a second start, or shows its tray icon beside the first's.
+beside_settled() { ! kill -0 "$beside" 2>/dev/null || grep -q 'already running' "$E2E_TMP/other.log" || tray_icons_are 2; }
+wait_for 200 beside_settled
 kill -0 "$beside" 2>/dev/null || fail "a copy on another XDG_CONFIG_HOME did not keep running"
 grep -q "already running" "$E2E_TMP/other.log" && fail "a copy on another XDG_CONFIG_HOME took itself for a second start"
 kill -TERM "$beside"
+wait "$beside"
 echo "check_second_start: another XDG_CONFIG_HOME runs side by side"
 
 # A first copy that died without cleaning up leaves its lock and socket behind.
@@ -87,7 +66,10 @@ wait "$first" 2>/dev/null
 "$VELMORA" >"$E2E_TMP/third.log" 2>&1 &
 third=$!
 pids+=("$third")
-sleep 2
+# Settled: it ended, took itself for a second start, or shows its tray icon (the fourth start below
+# proves that it is the copy that answers).
+third_settled() { ! kill -0 "$third" 2>/dev/null || grep -q 'already running' "$E2E_TMP/third.log" || tray_icon; }
+wait_for 200 third_settled
 kill -0 "$third" 2>/dev/null || fail "the start after a kill -9 ended: $(cat "$E2E_TMP/third.log")"
 grep -q "already running" "$E2E_TMP/third.log" && fail "the start after a kill -9 took itself for a second start"
 timeout 30 "$VELMORA" >"$E2E_TMP/fourth.out" 2>>"$E2E_TMP/second.log"

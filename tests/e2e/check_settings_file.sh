@@ -4,55 +4,17 @@
 #    and at SIGTERM the save creates the target (its folders 0700, the file 0600); the link stays.
 #  - registry.reg as a named pipe: the start-up ends with status 1 and a message naming the file,
 #    without waiting for a writer.
-# Environment: VELMORA, DISPLAY (with a window manager and a tray), E2E_TMP, E2E_ROOT.
-set -uo pipefail
-: "${VELMORA:?VELMORA must name the program}" "${DISPLAY:?}" "${E2E_TMP:?}"
-command -v xdotool >/dev/null || { echo "check_settings_file: SKIPPED: xdotool is not installed"; exit 0; }
+source "$(dirname "$0")/lib.sh"
 
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
-export XDG_CONFIG_HOME="$E2E_TMP/config"
-settings="$XDG_CONFIG_HOME/velmora/registry.reg"
-app=""
+settings=$(settings_file)
 log=""
-
-cleanup() {
-    exec 3>&- 2>/dev/null
-    if [ -n "$app" ]; then
-        kill -KILL "$app" 2>/dev/null
-        wait "$app" 2>/dev/null
-    fi
-}
-trap cleanup EXIT
-
-fail() {
-    echo "check_settings_file: FAILED: $*" >&2
-    [ -n "$log" ] && [ -f "$log" ] && sed 's/^/  velmora: /' "$log" >&2
-    exit 1
-}
-
-# Runs the command every 0.1 s until it succeeds, at most $1 times.
-retry() {
-    local tries=$1
-    shift
-    for ((i = 0; i < tries; i++)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-visible_window() { # name pattern; prints the first visible window's id
-    local id
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
-    [ -n "$id" ] && echo "$id"
-}
+trap 'exec 3>&- 2>/dev/null; e2e_cleanup' EXIT
 
 has_ended() { ! kill -0 "$app" 2>/dev/null; }
 
 # Waits (bounded) for the program to end; sets status to its exit status.
 wait_for_end() {
-    retry "$1" has_ended || fail "$2"
+    wait_for "$1" has_ended || fail "$2"
     wait "$app"
     status=$?
     app=""
@@ -63,20 +25,19 @@ mkdir -p "$XDG_CONFIG_HOME/velmora"
 target="$E2E_TMP/dotfiles/velmora/registry.reg"
 ln -s "$target" "$settings"
 log="$E2E_TMP/dangling_link.log"
-"$VELMORA" >"$log" 2>&1 &
-app=$!
+start_app
 
 # The link points nowhere: a first start, with the first clock's Configure dialog open.
 dialog=""
-retry 900 visible_window '^Configure Clock$' >/dev/null || fail "no Configure dialog at a first start through a dangling link"
+wait_for 900 visible_window '^Configure Clock$' >/dev/null || fail "no Configure dialog at a first start through a dangling link"
 for ((attempt = 0; attempt < 5; attempt++)); do
     dialog=$(visible_window '^Configure Clock$') || break
     xdotool windowactivate --sync "$dialog" >/dev/null 2>&1 || xdotool windowfocus --sync "$dialog" >/dev/null 2>&1
     xdotool key --clearmodifiers Return
-    retry 30 bash -c "! xdotool search --onlyvisible --name '^Configure Clock\$' >/dev/null 2>&1" && break
+    wait_for 30 bash -c "! xdotool search --onlyvisible --name '^Configure Clock\$' >/dev/null 2>&1" && break
 done
 visible_window '^Configure Clock$' >/dev/null && fail "the Configure dialog did not take OK"
-retry 100 visible_window '^Velmora$' >/dev/null || fail "no clock window after the first clock's dialog"
+wait_for 100 visible_window '^Velmora$' >/dev/null || fail "no clock window after the first clock's dialog"
 [ -e "$target" ] && fail "the link's target was written before the program ended"
 
 kill -TERM "$app"
@@ -96,24 +57,20 @@ echo "check_settings_file: a dangling link's target is created at SIGTERM and th
 rm -f "$settings"
 mkfifo "$settings" || fail "cannot make a named pipe"
 log="$E2E_TMP/named_pipe.log"
-"$VELMORA" >"$log" 2>&1 &
-app=$!
+start_app
 
 # The refusal comes on standard error without a writer on the pipe.
-if ! retry 300 grep -q "not a regular file" "$log"; then
+if ! wait_for 300 grep -q "not a regular file" "$log"; then
     exec 3<>"$settings" # lets a waiting open() go on, so that the program can be ended
     fail "no message within 30 s: the start-up waits on the named pipe"
 fi
 grep -q "$settings" "$log" || fail "the message does not name the settings file"
 # The start-up failure may be shown in a box first; it is dismissed.
-for ((i = 0; i < 100; i++)); do
-    has_ended && break
-    if box=$(visible_window '^Application Error$'); then
-        xdotool windowactivate --sync "$box" >/dev/null 2>&1 || xdotool windowfocus --sync "$box" >/dev/null 2>&1
-        xdotool key --clearmodifiers Return
-    fi
-    sleep 0.2
-done
+box_or_end() { has_ended || error_box; }
+wait_for 100 box_or_end
+if ! has_ended && box=$(error_box); then
+    dismiss_box "$box" || fail "the start-up failure's box did not take Enter"
+fi
 wait_for_end 100 "the program did not end after refusing the named pipe"
 [ "$status" -eq 1 ] || fail "refusing the named pipe ended with status $status, expected 1"
 [ -p "$settings" ] || fail "the named pipe was replaced"

@@ -60,7 +60,7 @@ term_and_wait() {
     app=""
 }
 
-two="$E2E_ROOT/tests/e2e/two_clocks.reg"
+two="$E2E_ROOT/tests/data/two_clocks.reg"
 
 # --- The report of an unknown zone ---------------------------------------------------------------
 unknown="$E2E_TMP/unknown.reg"

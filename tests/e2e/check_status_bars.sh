@@ -17,7 +17,7 @@ mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 export XDG_CONFIG_HOME="$E2E_TMP/config"
 mkdir -p "$XDG_CONFIG_HOME/velmora"
 # London (showing seconds) and New York, saved; no copy runs.
-cp "$E2E_ROOT/tests/e2e/two_clocks.reg" "$XDG_CONFIG_HOME/velmora/registry.reg"
+cp "$E2E_ROOT/tests/data/two_clocks.reg" "$XDG_CONFIG_HOME/velmora/registry.reg"
 # The snippets call `velmora` from the PATH.
 mkdir -p "$E2E_TMP/bin"
 ln -sf "$VELMORA" "$E2E_TMP/bin/velmora"

@@ -3,74 +3,51 @@
 # is saved again (on SIGTERM) byte for byte the same: no "TimeZoneName" value appears and no
 # other value changes. A file whose clocks follow the database keeps those names as well, and an
 # unknown name is reported in the error box and kept.
-# Environment: VELMORA, DISPLAY (Xvfb with a window manager and a tray), E2E_TMP, E2E_ROOT.
-set -uo pipefail
-: "${VELMORA:?}" "${DISPLAY:?}" "${E2E_TMP:?}" "${E2E_ROOT:?}"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-export XDG_CONFIG_HOME="$E2E_TMP/config"
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
-settings="$XDG_CONFIG_HOME/velmora/registry.reg"
-mkdir -p "$XDG_CONFIG_HOME/velmora"
+source "$(dirname "$0")/lib.sh"
 
-app=""
-cleanup() {
-    [ -n "$app" ] && kill -KILL "$app" 2>/dev/null
-    wait 2>/dev/null
-}
-trap cleanup EXIT
-fail() {
-    echo "check_tz_roundtrip: FAILED: $*" >&2
-    [ -f "$E2E_TMP/velmora.log" ] && cat "$E2E_TMP/velmora.log" >&2
-    exit 1
-}
+settings=$(settings_file)
+mkdir -p "$(settings_dir)"
 
 # Starts the program on the file $1, waits for $2 visible clocks, lets them tick, ends it with
 # SIGTERM and compares the saved file with $1. With $3, first waits for the error box whose text
 # contains $3 and closes it with Enter.
 roundtrip() {
-    local original=$1 clocks=$2 box=${3:-} shown=0
+    local original=$1 clocks=$2 text=${3:-} box="" before
     cp "$original" "$settings"
-    "$VELMORA" >"$E2E_TMP/velmora.log" 2>&1 &
-    app=$!
-    if [ -n "$box" ]; then
-        local reported=""
-        for _ in $(seq 100); do
-            grep -qF "$box" "$E2E_TMP/velmora.log" && { reported=1; break; }
-            kill -0 "$app" 2>/dev/null || fail "the program ended at start-up on $(basename "$original")"
-            sleep 0.2
-        done
-        [ -n "$reported" ] || fail "no message with '$box' for $(basename "$original")"
-        sleep 0.5 # the box takes the focus
-        xdotool key Return
+    start_app
+    if [ -n "$text" ]; then
+        wait_for 200 grep -qF "$text" "$log"
+        app_runs || fail "the program ended at start-up on $(basename "$original")"
+        grep -qF "$text" "$log" || fail "no message with '$text' for $(basename "$original")"
+        find_box() { box=$(error_box); }
+        wait_for 100 find_box || fail "no error box for $(basename "$original")"
+        dismiss_box "$box" || fail "the error box did not take Enter"
     fi
-    for _ in $(seq 100); do
-        shown=$(xdotool search --onlyvisible --name '^Velmora$' 2>/dev/null | wc -l)
-        [ "$shown" -ge "$clocks" ] && break
-        kill -0 "$app" 2>/dev/null || fail "the program ended at start-up on $(basename "$original")"
-        sleep 0.2
+    wait_for 200 clock_count_at_least "$clocks"
+    app_runs || fail "the program ended at start-up on $(basename "$original")"
+    clock_count_at_least "$clocks" || fail "$(clock_ids | wc -l) of $clocks clocks shown for $(basename "$original")"
+    # A few ticks: the seconds of the first clock change twice.
+    for _ in 1 2; do
+        before=$(import -window root -crop 100x20+110+82 rgb:- 2>/dev/null | md5sum)
+        ticked() { [ "$(import -window root -crop 100x20+110+82 rgb:- 2>/dev/null | md5sum)" != "$before" ]; }
+        wait_for 30 ticked || fail "the clocks did not tick"
     done
-    [ "$shown" -ge "$clocks" ] || fail "$shown of $clocks clocks shown for $(basename "$original")"
-    sleep 1 # a few ticks
     kill -TERM "$app"
-    for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$app" 2>/dev/null && fail "the program did not end on SIGTERM"
-    wait "$app"
-    local status=$?
-    app=""
+    ends_within 10000 || fail "the program did not end on SIGTERM"
     [ "$status" -eq 0 ] || fail "the program ended with status $status on SIGTERM"
     if ! cmp -s "$original" "$settings"; then
         diff "$original" "$settings" >&2
         fail "$(basename "$original") was not saved byte for byte as it was loaded"
     fi
-    echo "check_tz_roundtrip: $(basename "$original") saved byte for byte as loaded"
+    echo "$CHECK: $(basename "$original") saved byte for byte as loaded"
 }
 
-roundtrip "$E2E_ROOT/tests/e2e/tz_roundtrip.reg" 3
+roundtrip "$DATA/tz_roundtrip.reg" 3
 
 # The same set with the first two clocks on the database: the names come back verbatim.
 sed -e '/^"ShowSeconds"=dword:00000001$/a "TimeZoneName"="Europe/London"' \
     -e '/^"CityString"="New York"$/,/^"ShowSeconds"/{/^"ShowSeconds"/a "TimeZoneName"="America/New_York"
-}' "$E2E_ROOT/tests/e2e/tz_roundtrip.reg" >"$E2E_TMP/database.reg"
+}' "$DATA/tz_roundtrip.reg" >"$E2E_TMP/database.reg"
 [ "$(grep -c '^"TimeZoneName"=' "$E2E_TMP/database.reg")" -eq 2 ] || fail "could not prepare database.reg"
 roundtrip "$E2E_TMP/database.reg" 3
 

@@ -13,16 +13,16 @@
 #include "engine/zone_list.h"
 #include "engine/zone_time.h"
 #include "test_support.h"
+#include "tz_reference.h"
+#include "zones.h"
 
 namespace velmora::engine {
 namespace {
 
 using std::chrono::sys_days;
-
-std::int64_t UtcOf(int year, unsigned month, unsigned day, int hour = 0, int minute = 0, int second = 0) {
-    const sys_days date{std::chrono::year{year} / std::chrono::month{month} / std::chrono::day{day}};
-    return std::int64_t{date.time_since_epoch().count()} * 86400 + hour * 3600 + minute * 60 + second;
-}
+using test::GlibcTransitions;
+using test::ScopedTz;
+using test::UtcOf;
 
 // The reading a machine biasMinutes behind UTC takes at a UTC instant (UTC = local + bias).
 ClockReading ReadingAtUtc(std::int64_t utc, std::int32_t biasMinutes) {
@@ -47,73 +47,21 @@ ClockSettings DatabaseClock(std::int32_t zone, std::string_view name) {
     return settings;
 }
 
-// ---- The independent reference: glibc under TZ=<zone> ------------------------------------
+// ---- The independent reference: glibc under TZ=:<zone> (tests/support) ----------------------
 
-// Sets TZ for the scope and restores it after.
-class ScopedTz {
-public:
-    explicit ScopedTz(const std::string& zone) {
-        if (const char* old = std::getenv("TZ")) {
-            FOld = old;
-        }
-        setenv("TZ", (":" + zone).c_str(), 1);
-        tzset();
-    }
-    ~ScopedTz() {
-        if (FOld) {
-            setenv("TZ", FOld->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-    ScopedTz(const ScopedTz&) = delete;
-    ScopedTz& operator=(const ScopedTz&) = delete;
-
-private:
-    std::optional<std::string> FOld;
-};
-
-std::tm GlibcLocal(std::int64_t utc) {
+ZoneDateTime GlibcZoneTime(std::int64_t utc) {
     const auto t = static_cast<std::time_t>(utc);
     std::tm local{};
     EXPECT_NE(localtime_r(&t, &local), nullptr);
-    return local;
-}
-
-ZoneDateTime GlibcZoneTime(std::int64_t utc) {
-    const std::tm local = GlibcLocal(utc);
-    ZoneDateTime t;
-    t.Year = static_cast<std::uint16_t>(local.tm_year + 1900);
-    t.Month = static_cast<std::uint16_t>(local.tm_mon + 1);
-    t.Day = static_cast<std::uint16_t>(local.tm_mday);
-    t.Weekday = local.tm_wday;
-    t.Hour = local.tm_hour;
-    t.Minute = local.tm_min;
-    t.Second = local.tm_sec;
-    return t;
-}
-
-// The first second of each new UTC offset in [from, to), found by glibc: an hourly scan, then
-// bisection to the second.
-std::vector<std::int64_t> GlibcTransitions(std::int64_t from, std::int64_t to) {
-    std::vector<std::int64_t> found;
-    long previous = GlibcLocal(from).tm_gmtoff;
-    for (std::int64_t hour = from + 3600; hour < to + 3600; hour += 3600) {
-        const long offset = GlibcLocal(hour).tm_gmtoff;
-        if (offset == previous) {
-            continue;
-        }
-        std::int64_t before = hour - 3600; // old offset
-        std::int64_t after = hour;         // new offset
-        while (after - before > 1) {
-            const std::int64_t middle = before + (after - before) / 2;
-            (GlibcLocal(middle).tm_gmtoff == previous ? before : after) = middle;
-        }
-        found.push_back(after);
-        previous = offset;
-    }
-    return found;
+    ZoneDateTime z;
+    z.Year = static_cast<std::uint16_t>(local.tm_year + 1900);
+    z.Month = static_cast<std::uint16_t>(local.tm_mon + 1);
+    z.Day = static_cast<std::uint16_t>(local.tm_mday);
+    z.Weekday = local.tm_wday;
+    z.Hour = local.tm_hour;
+    z.Minute = local.tm_min;
+    z.Second = local.tm_sec;
+    return z;
 }
 
 // ---- Every entry of the zone list against glibc, across 2026 --------------------------------
@@ -181,8 +129,7 @@ TEST(ZoneTableNamesTest, EntriesWhoseCaptionsAreOutOfDateFollowThePlace) {
 
 // ---- The database mode in ZoneNow ----------------------------------------------------------------
 
-constexpr std::int32_t NewYork = 26;
-constexpr std::int32_t London = 44;
+using namespace test::zones;
 
 TEST(DatabaseModeTest, TheMachinesOwnDaylightChangeDoesNotShiftAnotherZone) {
     const ClockSettings london = DatabaseClock(London, "Europe/London");
@@ -255,8 +202,7 @@ struct YearRuleRow {
     const char* Name;
     const char* Zone;
     bool DaylightSaving;
-    bool Expressible;
-    DstBytes Bytes; // when expressible
+    DstBytes Bytes;
 };
 
 class DatabaseYearRuleTest : public testing::TestWithParam<YearRuleRow> {};
@@ -267,31 +213,86 @@ TEST_P(DatabaseYearRuleTest, DescribesTheYear) {
     ASSERT_NE(zone, nullptr);
     const DatabaseYearRule rule = DatabaseRuleForYear(*zone, 2026);
     EXPECT_EQ(rule.DaylightSaving, row.DaylightSaving);
-    EXPECT_EQ(rule.Expressible, row.Expressible);
+    EXPECT_TRUE(rule.Expressible);
     EXPECT_EQ(ToBytes(rule.Rule), row.Bytes);
 }
 
+// Only rules that have stood unchanged for many years and that no tz release is expected to touch
+// are written out here; every other zone is compared with glibc's reading of the installed
+// database below.
 INSTANTIATE_TEST_SUITE_P(
-    Zones2026, DatabaseYearRuleTest,
+    SettledZones2026, DatabaseYearRuleTest,
     testing::Values(
-        // Second Sunday of March (the 8th, a fixed day) 02:00 to first Sunday of November 01:00 EST.
-        YearRuleRow{
-            "NewYork", "America/New_York", true, true, {1, 0, 8, 0, 7, 3, 2, 0, 60, 0, 0xFF, 0xFF, 0, 11, 1, 0}},
-        YearRuleRow{
-            "London", "Europe/London", true, true, {1, 0, 0xFE, 0xFF, 28, 3, 1, 0, 60, 0, 0xFE, 0xFF, 24, 10, 1, 0}},
-        // Winter is flagged as daylight time in the database; summer is still the later hour.
-        YearRuleRow{
-            "Dublin", "Europe/Dublin", true, true, {1, 0, 0xFE, 0xFF, 28, 3, 1, 0, 60, 0, 0xFE, 0xFF, 24, 10, 1, 0}},
-        // Southern: starts in October, ends in April, both at 02:00 standard time.
-        YearRuleRow{
-            "Sydney", "Australia/Sydney", true, true, {1, 0, 0xFF, 0xFF, 3, 10, 2, 0, 60, 0, 0xFF, 0xFF, 4, 4, 2, 0}},
-        // Last Sunday of September to first Sunday of April, at 02:45 standard time.
-        YearRuleRow{
-            "Chatham", "Pacific/Chatham", true, true, {1, 0, 0xFE, 0xFF, 26, 9, 2, 45, 60, 0, 0xFF, 0xFF, 4, 4, 2, 45}},
-        YearRuleRow{"Kolkata", "Asia/Kolkata", false, true, {}},
-        YearRuleRow{"FixedOffset", "Etc/GMT+12", false, true, {}},
-        // Two periods in 2026, ending in a change that stays: no single start and end.
-        YearRuleRow{"Casablanca", "Africa/Casablanca", true, false, {}}),
+        // US rule of the Energy Policy Act of 2005, in force since 2007: second Sunday of March
+        // (the 8th, a fixed day) 02:00 to first Sunday of November 01:00 EST.
+        YearRuleRow{"NewYork", "America/New_York", true, {1, 0, 8, 0, 7, 3, 2, 0, 60, 0, 0xFF, 0xFF, 0, 11, 1, 0}},
+        // EU summer time (directive 2000/84/EC, the UK rule since 1996): last Sundays of March and
+        // October at 01:00 UTC.
+        YearRuleRow{"London", "Europe/London", true, {1, 0, 0xFE, 0xFF, 28, 3, 1, 0, 60, 0, 0xFE, 0xFF, 24, 10, 1, 0}},
+        // New South Wales rule since 2008: first Sunday of October to first Sunday of April, both
+        // at 02:00 standard time.
+        YearRuleRow{"Sydney", "Australia/Sydney", true, {1, 0, 0xFF, 0xFF, 3, 10, 2, 0, 60, 0, 0xFF, 0xFF, 4, 4, 2, 0}},
+        // India has kept +05:30 without daylight saving since 1945.
+        YearRuleRow{"Kolkata", "Asia/Kolkata", false, {}},
+        // Etc/GMT+12 is a fixed offset by its definition.
+        YearRuleRow{"FixedOffset", "Etc/GMT+12", false, {}}),
+    RowName{});
+
+// The rule of a year as glibc reads the installed database: the expectation of every zone whose
+// rules a tz release may change (Morocco's Ramadan periods are predicted anew in almost every
+// release; Kazakhstan, Paraguay, Greenland, Egypt and Chile changed theirs in recent years), and of
+// forms the settled zones lack: Dublin's winter flagged as daylight time, Chatham's 02:45.
+struct DerivedRow {
+    const char* Name;
+    const char* Zone;
+};
+
+class DatabaseYearRuleAgainstGlibcTest : public testing::TestWithParam<DerivedRow> {};
+
+// A rule half describes the reference transition: its month, its day (as the first or last Sunday
+// where it is one, else as the day of the month) and its time of day in standard time.
+void ExpectHalfDescribes(const DstRule& half, const test::ReferenceLocal& at) {
+    EXPECT_EQ(half.Month, at.Month);
+    EXPECT_EQ(half.Hour, at.Hour);
+    EXPECT_EQ(half.Minute, at.Minute);
+    EXPECT_EQ(half.Day, at.Day - 1);
+    if (at.IsFirstSunday()) {
+        EXPECT_EQ(half.Selector, FirstSunday);
+    } else if (at.IsLastSunday()) {
+        EXPECT_EQ(half.Selector, LastSunday);
+    } else {
+        EXPECT_EQ(half.Selector, at.Day);
+    }
+}
+
+TEST_P(DatabaseYearRuleAgainstGlibcTest, DescribesTheYearAsGlibcReadsIt) {
+    const DerivedRow& row = GetParam();
+    const date::time_zone* zone = FindDatabaseZone(row.Zone);
+    ASSERT_NE(zone, nullptr);
+    for (const int year : {2024, 2026, 2030}) {
+        SCOPED_TRACE(year);
+        const test::ReferenceYearRule expected = test::GlibcYearRule(row.Zone, year);
+        const DatabaseYearRule rule = DatabaseRuleForYear(*zone, year);
+        EXPECT_EQ(rule.DaylightSaving, expected.DaylightSaving);
+        EXPECT_EQ(rule.Expressible, expected.Expressible);
+        if (!expected.DaylightSaving || !expected.Expressible) {
+            EXPECT_EQ(ToBytes(rule.Rule), DstBytes{});
+            continue;
+        }
+        EXPECT_EQ(rule.Rule.Start.Lead, 1);
+        EXPECT_EQ(rule.Rule.ShiftMinutes(), expected.ShiftMinutes);
+        ExpectHalfDescribes(rule.Rule.Start, expected.Start);
+        ExpectHalfDescribes(rule.Rule.End, expected.End);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ZonesThatChange, DatabaseYearRuleAgainstGlibcTest,
+    testing::Values(DerivedRow{"Casablanca", "Africa/Casablanca"}, DerivedRow{"Dublin", "Europe/Dublin"},
+                    DerivedRow{"Chatham", "Pacific/Chatham"}, DerivedRow{"Almaty", "Asia/Almaty"},
+                    DerivedRow{"Asuncion", "America/Asuncion"}, DerivedRow{"Nuuk", "America/Nuuk"},
+                    DerivedRow{"Cairo", "Africa/Cairo"}, DerivedRow{"Santiago", "America/Santiago"},
+                    DerivedRow{"Tehran", "Asia/Tehran"}, DerivedRow{"LordHowe", "Australia/Lord_Howe"}),
     RowName{});
 
 } // namespace

@@ -4,8 +4,11 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "engine/clock_settings.h"
+#include "zones.h"
 
 namespace velmora::engine {
 namespace {
@@ -20,6 +23,34 @@ TEST(ZoneListTest, PositionsThatOtherDataRelyOn) {
     EXPECT_EQ(ZoneCaption(130), "(GMT +12:45) Chatham Island");
     EXPECT_EQ(ZoneCaption(10), "(GMT -08:00) Pacific Time (US & Canada)");
     EXPECT_EQ(ZoneCaption(23), "(GMT -05:00) Indiana (East)");
+}
+
+// The named entries the tests use (tests/support/zones.h) are the entries of those cities.
+TEST(ZoneListTest, TheTestsNamedEntriesAreTheirCities) {
+    namespace z = test::zones;
+    const std::pair<std::int32_t, std::string_view> named[] = {{z::Samoa, "Samoa"},
+                                                               {z::PacificTime, "Pacific Time (US & Canada)"},
+                                                               {z::SanFrancisco, "San Francisco"},
+                                                               {z::NewYork, "New York"},
+                                                               {z::Santiago, "Santiago"},
+                                                               {z::RioDeJaneiro, "Rio De Janeiro"},
+                                                               {z::Casablanca, "Casablanca"},
+                                                               {z::Lisbon, "Lisbon"},
+                                                               {z::London, "London"},
+                                                               {z::Monrovia, "Monrovia"},
+                                                               {z::Amsterdam, "Amsterdam"},
+                                                               {z::Paris, "Paris"},
+                                                               {z::Cairo, "Cairo"},
+                                                               {z::Israel, "Israel"},
+                                                               {z::Tehran, "Tehran"},
+                                                               {z::Bombay, "Bombay"},
+                                                               {z::Sydney, "Sydney"},
+                                                               {z::Auckland, "Auckland"},
+                                                               {z::ChathamIsland, "Chatham Island"}};
+    for (const auto& [zone, city] : named) {
+        const std::string_view caption = ZoneCaption(zone);
+        EXPECT_EQ(caption.substr(caption.find(") ") + 2), city) << "entry " << zone;
+    }
 }
 
 // Every entry is "(GMT) city" (positions 39..45 only) or "(GMT shh:mm) city", and the offsets

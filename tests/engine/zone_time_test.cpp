@@ -8,6 +8,7 @@
 #include "engine/clock_settings.h"
 #include "engine/dst.h"
 #include "test_support.h"
+#include "zones.h"
 
 namespace velmora::engine {
 namespace {
@@ -184,10 +185,7 @@ ClockSettings ClockFor(std::int32_t zone) {
     return settings;
 }
 
-constexpr std::int32_t London = 44;
-constexpr std::int32_t NewYork = 26;
-constexpr std::int32_t Bombay = 85;
-constexpr std::int32_t ChathamIsland = 130;
+using namespace test::zones;
 
 struct ZoneNowRow {
     const char* Name;

@@ -61,6 +61,7 @@ TEST_P(ReadingAtTest, GivesLocalFieldsAndBiasOfTheSameInstant) {
     EXPECT_EQ(ReadingAt(row.Instant, 250'000'000), row.Expected);
 }
 
+// The zone-file rows read New York in 1998, history that tz releases no longer revise.
 constexpr std::time_t January15th1998At17Utc = 884883600;
 constexpr std::time_t July15th1998At16Utc = 900518400;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// Fakes shared by the clock window tests: an owner of the clock set, a clock source with a fixed
-// reading, and an error sink that records the boxes.
+// Fakes shared by the clock window tests: an owner of the clock set, a fixed reading for the fake
+// clock source, and an error sink that records the boxes.
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -18,6 +18,7 @@
 #include "clock/clock_owner.h"
 #include "config/config_form.h"
 #include "engine/zone_time.h"
+#include "fake_clock.h"
 #include "platform/clock_reading.h"
 #include "platform/errors.h"
 
@@ -61,17 +62,6 @@ public:
         qDeleteAll(open);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-};
-
-// A clock that always reads the same instant until the test changes it. The time of day steps on
-// every call, so the wait for a clock step ends at once.
-class FakeClock : public platform::ClockSource {
-public:
-    engine::ClockReading Reading;
-    std::int64_t Milliseconds = 0;
-
-    engine::ClockReading Read() override { return Reading; }
-    std::int64_t TimeOfDayMs() override { return ++Milliseconds; }
 };
 
 // Sunday, 10 March 2024, 14:05:09 on a machine that runs on UTC.
