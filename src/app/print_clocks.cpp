@@ -34,7 +34,7 @@ public:
     void ApplySettings() override {
         engine::DeriveOffsets(FSettings);
         if (!engine::UsesTimeZoneDatabase(FSettings)) {
-            FSettings.DstInfo = FConfigForm.RebuildDstInfo(FSettings.TimeZone);
+            FSettings.DstInfo = FConfigForm.RulePage().RebuildDstInfo(FSettings.TimeZone);
         }
         FApplied = true;
     }

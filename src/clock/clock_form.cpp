@@ -372,7 +372,7 @@ void TClockForm::ApplySettings() {
     // A clock that follows the time-zone database keeps its own rule as it is, unused, for the
     // day it is switched back to the rule.
     if (!engine::UsesTimeZoneDatabase(FSettings)) {
-        FSettings.DstInfo = FOwner.ConfigForm().RebuildDstInfo(FSettings.TimeZone);
+        FSettings.DstInfo = FOwner.ConfigForm().RulePage().RebuildDstInfo(FSettings.TimeZone);
     }
     // Without a template the information area vanishes and only the time strip remains.
     SetClientSize(width(), FSettings.CaptionString2.empty() ? FTimePanelHeight + 2 : 2 * FCaptionHeight + 2);

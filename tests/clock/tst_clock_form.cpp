@@ -759,7 +759,7 @@ private slots:
         source->SetTimeFontColor(engine::clLime);
         // ... and the page shows the default again when New runs.
         FOwner->Dialog.TimeZoneListBoxClick();
-        QVERIFY(s.DstInfo != FOwner->Dialog.RebuildDstInfo(NewYork));
+        QVERIFY(s.DstInfo != FOwner->Dialog.RulePage().RebuildDstInfo(NewYork));
 
         source->NewClock->trigger();
         QCOMPARE(FOwner->Count, 2);
@@ -779,7 +779,7 @@ private slots:
         QCOMPARE(n.TimeFontColor, engine::clLime);
         QCOMPARE(copy->TimePanel->Color(), engine::clRed);
         QCOMPARE(copy->TimeLabel->FontColor(), engine::clLime);
-        QCOMPARE(n.DstInfo, FOwner->Dialog.RebuildDstInfo(NewYork));
+        QCOMPARE(n.DstInfo, FOwner->Dialog.RulePage().RebuildDstInfo(NewYork));
         QCOMPARE(n.OffsetHours, -5);
 
         // Centred with its size before the first tick fitted the width.
@@ -1019,7 +1019,7 @@ private slots:
         QVERIFY(s.Hour24);
         QVERIFY(s.ShowSeconds);
         QVERIFY(!s.DstInfo.Enabled());
-        QCOMPARE(s.DstInfo, FOwner->Dialog.RebuildDstInfo(London));
+        QCOMPARE(s.DstInfo, FOwner->Dialog.RulePage().RebuildDstInfo(London));
         QCOMPARE(s.OffsetHours, 0);
         // Applied and shown at once.
         QCOMPARE(clock->TimePanel->Color(), engine::clRed);
@@ -1115,7 +1115,7 @@ private slots:
 
         engine::DstInfo shown{};
         WhenDialogShown(FOwner->Dialog, [&shown](TConfigForm& dialog) {
-            shown = dialog.RebuildDstInfo(NewYork);
+            shown = dialog.RulePage().RebuildDstInfo(NewYork);
             Controls(dialog).CancelButton->click();
         });
         clock->ConfigureClockClick(clock);
@@ -1142,7 +1142,7 @@ private slots:
         FOwner->Dialog.TimeZoneListBoxClick();
         engine::DstInfo shown{};
         WhenDialogShown(FOwner->Dialog, [&shown](TConfigForm& dialog) {
-            shown = dialog.RebuildDstInfo(NewYork);
+            shown = dialog.RulePage().RebuildDstInfo(NewYork);
             Controls(dialog).CancelButton->click();
         });
         clock->ConfigureClockClick(clock);

@@ -47,7 +47,7 @@ public:
     velmora::engine::ClockSettings& Settings() override { return Values; }
     void SetTimeColor(velmora::engine::TColor color) override { Values.TimeColor = color; }
     void SetTimeFontColor(velmora::engine::TColor color) override { Values.TimeFontColor = color; }
-    void ApplySettings() override { Values.DstInfo = Form.RebuildDstInfo(Values.TimeZone); }
+    void ApplySettings() override { Values.DstInfo = Form.RulePage().RebuildDstInfo(Values.TimeZone); }
     void StartClock() override {}
     void ShowClock() override {}
     void InitNewClock() override {}
@@ -207,7 +207,7 @@ private slots:
         EditGroup(c.RadioButton1, {c.ComboBox1, c.ComboBox2, c.ComboBox3}, c.RadioButton2,
                   {c.ComboBox4, c.ComboBox5, c.ComboBox6}, end);
         Form->SetDSTChecked(enabled);
-        RoundTrip(zone, Form->RebuildDstInfo(zone));
+        RoundTrip(zone, Form->RulePage().RebuildDstInfo(zone));
     }
 
     // Stored rules that the page cannot take back as they are: a form other than the zone's
