@@ -1,6 +1,5 @@
 #include "app/command_line.h"
 
-#include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -107,7 +106,7 @@ QStringList ArgumentList(int argc, char* argv[]) {
     return arguments;
 }
 
-int RunWithoutWindows(const CommandLine& commandLine, int argc, char* argv[]) {
+int RunWithoutWindows(const CommandLine& commandLine) {
     switch (commandLine.Action) {
     case CommandLine::TAction::Help:
         Write(stdout, UsageText());
@@ -115,13 +114,9 @@ int RunWithoutWindows(const CommandLine& commandLine, int argc, char* argv[]) {
     case CommandLine::TAction::Version:
         Write(stdout, VersionText() + QLatin1Char('\n'));
         return 0;
-    case CommandLine::TAction::Print: {
-        // No display is needed: the Configure dialog that the loader fills is never shown, so the
-        // offscreen platform serves.
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        QApplication app(argc, argv);
+    case CommandLine::TAction::Print:
+        // Engine and store alone: no application object, no platform plugin, no display.
         return PrintClocks(QFile::encodeName(commandLine.SettingsFile).toStdString(), std::cout, std::cerr);
-    }
     case CommandLine::TAction::Error:
         Write(stderr, commandLine.Message + QLatin1Char('\n') + UsageText());
         return 2;

@@ -34,7 +34,7 @@ QString SettingsFileOf(const velmora::CommandLine& commandLine) {
 int main(int argc, char* argv[]) {
     const velmora::CommandLine commandLine = velmora::ParseCommandLine(velmora::ArgumentList(argc, argv));
     if (commandLine.Action != velmora::CommandLine::TAction::Run) {
-        return velmora::RunWithoutWindows(commandLine, argc, argv);
+        return velmora::RunWithoutWindows(commandLine);
     }
 
     // One running copy per settings file: a later start shows the first copy's clocks and ends.

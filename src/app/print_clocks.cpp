@@ -4,8 +4,8 @@
 #include <ostream>
 #include <stdexcept>
 
-#include "config/config_form.h"
 #include "engine/clock_settings.h"
+#include "engine/rule_page.h"
 #include "engine/zone_list.h"
 #include "platform/clock_reading.h"
 #include "platform/errors.h"
@@ -21,7 +21,7 @@ namespace {
 // A clock of the saved set as the loader fills it; it only keeps its settings.
 class TPrintedClock : public store::StoredClock {
 public:
-    explicit TPrintedClock(TConfigForm& configForm) : FConfigForm(configForm) {}
+    explicit TPrintedClock(const engine::RulePage& rulePage) : FRulePage(rulePage) {}
 
     std::int32_t Left() const override { return FLeft; }
     std::int32_t Top() const override { return FTop; }
@@ -34,7 +34,7 @@ public:
     void ApplySettings() override {
         engine::DeriveOffsets(FSettings);
         if (!engine::UsesTimeZoneDatabase(FSettings)) {
-            FSettings.DstInfo = FConfigForm.RulePage().RebuildDstInfo(FSettings.TimeZone);
+            FSettings.DstInfo = FRulePage.RebuildDstInfo(FSettings.TimeZone);
         }
         FApplied = true;
     }
@@ -47,33 +47,28 @@ public:
     bool Applied() const { return FApplied; }
 
 private:
-    TConfigForm& FConfigForm;
+    const engine::RulePage& FRulePage;
     engine::ClockSettings FSettings;
     std::int32_t FLeft = 0;
     std::int32_t FTop = 0;
     bool FApplied = false;
 };
 
+// The clock set with a Clock Adjust page of its own, as the program's loader has it in the
+// Configure dialog: no window and no dialog.
 class TPrintOwner : public store::ClockSetOwner {
 public:
-    explicit TPrintOwner(TConfigForm& configForm) : FConfigForm(configForm) {}
-
     std::int32_t ClockCount() const override { return static_cast<std::int32_t>(FClocks.size()); }
     store::StoredClock& ClockAt(std::int32_t index) override { return *FClocks.at(static_cast<std::size_t>(index)); }
     bool ClocksHidden() const override { return FHidden; }
     void SetClocksHidden(bool hidden) override { FHidden = hidden; }
     store::StoredClock& CreateClock() override {
-        FClocks.push_back(std::make_unique<TPrintedClock>(FConfigForm));
+        FClocks.push_back(std::make_unique<TPrintedClock>(FRulePage));
         return *FClocks.back();
     }
-    // As the tray owner form does it, on a dialog of its own.
-    void LoadZoneRule(std::int32_t timeZone) override {
-        FConfigForm.SelectZone(timeZone);
-        FConfigForm.TimeZoneListBoxClick();
-    }
+    void LoadZoneRule(std::int32_t timeZone) override { FRulePage.LoadZoneRule(timeZone); }
     void LoadStoredRule(std::int32_t timeZone, const engine::DstInfo& rule) override {
-        FConfigForm.SelectZone(timeZone);
-        FConfigForm.LoadRule(rule);
+        FRulePage.LoadRule(rule, timeZone);
     }
     // Printing goes on; the clock follows its own rule, as the program's clock would.
     void ReportProblem(const std::string& message) override {
@@ -86,7 +81,7 @@ public:
     const std::vector<std::unique_ptr<TPrintedClock>>& Clocks() const { return FClocks; }
 
 private:
-    TConfigForm& FConfigForm;
+    engine::RulePage FRulePage;
     std::vector<std::unique_ptr<TPrintedClock>> FClocks;
     std::ostream* FProblems = nullptr;
     bool FHidden = false;
@@ -96,10 +91,7 @@ private:
 
 std::vector<engine::ClockTexts> SavedClockTexts(store::RegistryBackend& backend, const engine::ClockReading& reading,
                                                 std::ostream* problems) {
-    // The dialog carries the zone list and the daylight-saving page for the loader, as in the
-    // program; it is never shown.
-    TConfigForm configForm;
-    TPrintOwner owner(configForm);
+    TPrintOwner owner;
     owner.SetProblemStream(problems);
     store::LoadClocks(owner, backend);
     std::vector<engine::ClockTexts> texts;

@@ -16,9 +16,9 @@ class RegistryBackend;
 }
 
 // The texts of every clock of the saved set, in the order of the set, at one reading: what each
-// clock window shows once the program has started on that set. The loader runs on a Configure
-// dialog that is never shown, so a QApplication must exist (the offscreen platform will do). The store is only read; an
-// earlier version's settings are carried over in memory. A store without a clock set gives no
+// clock window shows once the program has started on that set. Needs no application object and
+// no display: the daylight-saving page is the engine's. The store is only read; an earlier
+// version's settings are carried over in memory. A store without a clock set gives no
 // clocks. Throws what the loader throws; a setting the loader cannot follow as it stands (an
 // unknown time-zone name) is written to problems, when given, and the clock is printed as the
 // program would show it.

@@ -101,7 +101,7 @@ std::vector<PageRow> PageRows() {
     const struct {
         const char* Name;
         std::int32_t Zone;
-    } zones[] = {{"NewYork", NewYork}, {"London", London}, {"Auckland", Auckland}, {"Santiago", Santiago},
+    } zones[] = {{"NewYork", NewYork},  {"London", London}, {"Auckland", Auckland}, {"Santiago", Santiago},
                  {"Rio", RioDeJaneiro}, {"Cairo", Cairo},   {"Israel", Israel},     {"Bombay", Bombay}};
     std::vector<PageRow> rows;
     for (const auto& z : zones) {
@@ -133,15 +133,14 @@ TEST_P(StoredRules, ComeBackByteForByte) {
 
 INSTANTIATE_TEST_SUITE_P(
     Records, StoredRules,
-    testing::Values(StoredRow{"AucklandLastSundayOfAprilAsItsEnd", Auckland,
-                              {{1, 0, -1, 0, 10, 0, 0}, {60, 0, -2, 0, 4, 3, 0}}},
-                    StoredRow{"SantiagoFirstLastInBothHalves", Santiago, {{1, 0, -1, 0, 10, 0, 0}, {60, 0, -2, 0, 3, 0, 0}}},
-                    StoredRow{"RioFixedDaysInBothHalves", RioDeJaneiro, {{1, 0, 3, 2, 10, 0, 0}, {60, 0, 20, 19, 2, 0, 0}}},
-                    StoredRow{"RioSwitchedOffWithItsOwnForm", RioDeJaneiro,
-                              {{0, 0, -1, 0, 11, 0, 0}, {60, 0, -1, 0, 2, 0, 0}}},
-                    StoredRow{"NewYorkSundayOnOrAfterThe8th", NewYork, {{1, 0, -3, 0, 3, 2, 8}, {60, 0, -1, 0, 11, 2, 0}}},
-                    StoredRow{"CairoDay40", Cairo, {{1, 0, 40, 39, 5, 0, 0}, {60, 0, 1, 0, 10, 0, 0}}},
-                    StoredRow{"LondonShiftOf30Minutes", London, {{1, 0, -2, 0, 3, 1, 0}, {30, 0, -2, 0, 10, 1, 0}}}),
+    testing::Values(
+        StoredRow{"AucklandLastSundayOfAprilAsItsEnd", Auckland, {{1, 0, -1, 0, 10, 0, 0}, {60, 0, -2, 0, 4, 3, 0}}},
+        StoredRow{"SantiagoFirstLastInBothHalves", Santiago, {{1, 0, -1, 0, 10, 0, 0}, {60, 0, -2, 0, 3, 0, 0}}},
+        StoredRow{"RioFixedDaysInBothHalves", RioDeJaneiro, {{1, 0, 3, 2, 10, 0, 0}, {60, 0, 20, 19, 2, 0, 0}}},
+        StoredRow{"RioSwitchedOffWithItsOwnForm", RioDeJaneiro, {{0, 0, -1, 0, 11, 0, 0}, {60, 0, -1, 0, 2, 0, 0}}},
+        StoredRow{"NewYorkSundayOnOrAfterThe8th", NewYork, {{1, 0, -3, 0, 3, 2, 8}, {60, 0, -1, 0, 11, 2, 0}}},
+        StoredRow{"CairoDay40", Cairo, {{1, 0, 40, 39, 5, 0, 0}, {60, 0, 1, 0, 10, 0, 0}}},
+        StoredRow{"LondonShiftOf30Minutes", London, {{1, 0, -2, 0, 3, 1, 0}, {30, 0, -2, 0, 10, 1, 0}}}),
     RowName{});
 
 TEST(RulePage, LoadingAZoneShowsItsDefaultRule) {
