@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/clock_settings.h"
+#include "engine/clock_zone.h"
 #include "engine/rule_page.h"
 #include "engine/zone_list.h"
 #include "platform/clock_reading.h"
@@ -32,10 +33,7 @@ public:
     void SetTimeFontColor(engine::TColor color) override { FSettings.TimeFontColor = color; }
     // As the clock window's ApplySettings, in the same order.
     void ApplySettings() override {
-        engine::DeriveOffsets(FSettings);
-        if (!engine::UsesTimeZoneDatabase(FSettings)) {
-            FSettings.DstInfo = FRulePage.RebuildDstInfo(FSettings.TimeZone);
-        }
+        engine::ApplySettings(FSettings, FRulePage, FZone);
         FApplied = true;
     }
     void StartClock() override {}
@@ -45,10 +43,12 @@ public:
     void CentreOnScreen() override {}
 
     bool Applied() const { return FApplied; }
+    const engine::ClockZone& Zone() const { return FZone; }
 
 private:
     const engine::RulePage& FRulePage;
     engine::ClockSettings FSettings;
+    engine::ClockZone FZone;
     std::int32_t FLeft = 0;
     std::int32_t FTop = 0;
     bool FApplied = false;
@@ -97,7 +97,7 @@ std::vector<engine::ClockTexts> SavedClockTexts(store::RegistryBackend& backend,
     std::vector<engine::ClockTexts> texts;
     for (const auto& clock : owner.Clocks()) {
         if (clock->Applied()) {
-            texts.push_back(engine::ClockTextsAt(clock->Settings(), reading));
+            texts.push_back(engine::ClockTextsAt(clock->Settings(), clock->Zone(), reading));
         }
     }
     return texts;

@@ -70,15 +70,6 @@ protected:
     }
 };
 
-bool SameSettings(const engine::ClockSettings& a, const engine::ClockSettings& b) {
-    return a.TimeZone == b.TimeZone && a.TimeZoneCaption == b.TimeZoneCaption && a.CaptionString == b.CaptionString &&
-           a.CaptionString2 == b.CaptionString2 && a.GMTString == b.GMTString && a.DateString == b.DateString &&
-           a.CityString == b.CityString && a.Hour24 == b.Hour24 && a.ShowSeconds == b.ShowSeconds &&
-           a.DstInfo == b.DstInfo && a.TimeColor == b.TimeColor && a.TimeFontColor == b.TimeFontColor &&
-           a.OffsetHours == b.OffsetHours && a.OffsetMinutes == b.OffsetMinutes && a.TimeZoneName == b.TimeZoneName &&
-           a.DatabaseZone == b.DatabaseZone;
-}
-
 QColor Scheme(engine::TColor color) {
     return platform::ResolveColor(color);
 }
@@ -780,7 +771,7 @@ private slots:
         QCOMPARE(copy->TimePanel->Color(), engine::clRed);
         QCOMPARE(copy->TimeLabel->FontColor(), engine::clLime);
         QCOMPARE(n.DstInfo, FOwner->Dialog.RulePage().RebuildDstInfo(NewYork));
-        QCOMPARE(n.OffsetHours, -5);
+        QCOMPARE(copy->Zone().OffsetHours, -5);
 
         // Centred with its size before the first tick fitted the width.
         const QSize screen = platform::ScreenSize();
@@ -807,7 +798,7 @@ private slots:
         QVERIFY(copy != source);
         QCOMPARE(copy->Settings().TimeZoneName, std::string("America/New_York"));
         QCOMPARE(copy->Settings().DstInfo, ownRule);
-        QVERIFY(engine::UsesTimeZoneDatabase(copy->Settings()));
+        QVERIFY(engine::UsesTimeZoneDatabase(copy->Zone()));
         QCOMPARE(copy->TimeLabel->Caption(), QStringLiteral("10:05 AM"));
     }
 
@@ -1020,7 +1011,7 @@ private slots:
         QVERIFY(s.ShowSeconds);
         QVERIFY(!s.DstInfo.Enabled());
         QCOMPARE(s.DstInfo, FOwner->Dialog.RulePage().RebuildDstInfo(London));
-        QCOMPARE(s.OffsetHours, 0);
+        QCOMPARE(clock->Zone().OffsetHours, 0);
         // Applied and shown at once.
         QCOMPARE(clock->TimePanel->Color(), engine::clRed);
         QCOMPARE(clock->TimeLabel->FontColor(), engine::clWhite);
@@ -1051,7 +1042,7 @@ private slots:
             Controls(dialog).CancelButton->click();
         });
         clock->ConfigureClockClick(clock);
-        QVERIFY(SameSettings(clock->Settings(), before));
+        QVERIFY(clock->Settings() == before);
         QCOMPARE(clock->geometry(), bounds);
         QCOMPARE(clock->TimePanel->Color(), engine::clBlue);
         QCOMPARE(clock->TimeLabel->Caption(), time);
@@ -1092,10 +1083,10 @@ private slots:
         clock->ConfigureClockClick(clock);
         const engine::ClockSettings& after = clock->Settings();
         QCOMPARE(QString::fromStdString(after.TimeZoneName), stored);
-        QCOMPARE(engine::UsesTimeZoneDatabase(after), !stored.isEmpty());
+        QCOMPARE(engine::UsesTimeZoneDatabase(clock->Zone()), !stored.isEmpty());
         QCOMPARE(clock->TimeLabel->Caption(), shown);
         if (!accept) {
-            QVERIFY(SameSettings(after, before));
+            QVERIFY(after == before);
         }
         // The rule is the page's on the zone's rule, and kept unused on the database.
         QCOMPARE(after.DstInfo, before.DstInfo);
@@ -1195,7 +1186,7 @@ private slots:
         clock->Settings().TimeZoneCaption = "(GMT +05:30) Bombay";
         clock->Settings().TimeZone = 131;
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, clock->ApplySettings());
-        QCOMPARE(clock->Settings().OffsetHours, 5);
+        QCOMPARE(clock->Zone().OffsetHours, 5);
         QCOMPARE(clock->height(), height);
         QVERIFY(FSeams->Boxes.empty());
     }
@@ -1223,7 +1214,7 @@ private slots:
         QCOMPARE(s.TimeZoneCaption, std::string("(GMT +05:30) Bombay"));
         QCOMPARE(s.CaptionString2, std::string("$DATE, (GMT +05:30) Bombay"));
         QCOMPARE(s.TimeZoneName, std::string("Asia/Kolkata"));
-        QVERIFY(engine::UsesTimeZoneDatabase(s));
+        QVERIFY(engine::UsesTimeZoneDatabase(clock->Zone()));
         QCOMPARE(clock->TimeLabel->Caption(), QStringLiteral("07:35 PM"));
         QVERIFY(clock->ThreadedTimer->Enabled());
     }
