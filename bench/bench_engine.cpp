@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/clock_settings.h"
+#include "engine/clock_zone.h"
 #include "engine/dst.h"
 #include "engine/texts.h"
 #include "engine/zone_list.h"
@@ -24,8 +25,17 @@ using namespace velmora::engine;
 
 constexpr std::time_t Instant = 897036630; // Friday 5 June 1998, 08:50:30 UTC
 
-ClockSettings FirstClock() {
-    ClockSettings settings;
+// A clock's settings with what it derives from them, as a clock window holds both.
+struct BenchClock : ClockSettings {
+    ClockZone Zone;
+};
+
+void DeriveOffsets(BenchClock& clock) {
+    DeriveOffsets(clock, clock.Zone);
+}
+
+BenchClock FirstClock() {
+    BenchClock settings;
     settings.TimeZone = FirstClockZone;
     settings.TimeZoneCaption = std::string(ZoneCaption(FirstClockZone));
     settings.CaptionString = std::string(DefaultCaptionTemplate);
@@ -44,8 +54,8 @@ struct Texts {
     std::string Time;
 };
 
-Texts EngineTick(ClockSettings& settings, const ClockReading& reading) {
-    const ZoneDateTime t = ZoneNow(settings, reading);
+Texts EngineTick(BenchClock& settings, const ClockReading& reading) {
+    const ZoneDateTime t = ZoneNow(settings, settings.Zone, reading);
     Texts texts;
     texts.Info = ExpandCaption(settings.CaptionString2, t, settings.DateString);
     texts.Time = FormatTimeText(t, settings.Hour24, settings.ShowSeconds);
@@ -69,7 +79,7 @@ void UseIndianZone() {
 }
 
 void BM_EngineTick(benchmark::State& state) {
-    ClockSettings settings = FirstClock();
+    BenchClock settings = FirstClock();
     const Texts expected{"Friday, June 05, 1998, (GMT +05:30) Bombay", "02:20:30 PM"};
     const Texts first = EngineTick(settings, Reading);
     if (first.Info != expected.Info || first.Time != expected.Time) {
@@ -92,7 +102,7 @@ BENCHMARK(BM_EngineTick);
 void BM_TickByMode(benchmark::State& state) {
     const auto zone = static_cast<std::int32_t>(state.range(0));
     const bool database = state.range(1) != 0;
-    ClockSettings settings;
+    BenchClock settings;
     settings.TimeZone = zone;
     settings.TimeZoneCaption = std::string(ZoneCaption(zone));
     settings.CaptionString = std::string(DefaultCaptionTemplate);
@@ -103,7 +113,7 @@ void BM_TickByMode(benchmark::State& state) {
     }
     DeriveOffsets(settings);
     ExpandZoneMacros(settings);
-    if (UsesTimeZoneDatabase(settings) != database) {
+    if (UsesTimeZoneDatabase(settings.Zone) != database) {
         state.SkipWithError("the time-zone database has no zone for this entry");
         return;
     }
@@ -137,7 +147,7 @@ BENCHMARK(BM_TickByMode)->ArgNames({"zone", "database"})->Args({85, 0})->Args({8
 void BM_LibcLocaltimeStrftime(benchmark::State& state) {
     UseIndianZone();
     const Texts first = LibcTick(Instant);
-    ClockSettings settings = FirstClock();
+    BenchClock settings = FirstClock();
     const Texts engine = EngineTick(settings, Reading);
     if (first.Info != engine.Info || first.Time != engine.Time) {
         state.SkipWithError(("texts differ from the engine's: " + first.Info + " / " + first.Time).c_str());
@@ -157,7 +167,8 @@ BENCHMARK(BM_LibcLocaltimeStrftime);
 void BM_BoundedLineOfHugeTemplate(benchmark::State& state) {
     std::string huge = "$DATE, ";
     huge.resize(static_cast<std::size_t>(state.range(0)), 'w');
-    const ZoneDateTime t = ZoneNow(FirstClock(), Reading);
+    const BenchClock first = FirstClock();
+    const ZoneDateTime t = ZoneNow(first, first.Zone, Reading);
     std::string dateString;
     for (auto _ : state) {
         std::string line = ExpandCaption(huge, t, dateString, 4 * 3840);

@@ -21,7 +21,7 @@ std::string ClocksAnswer(const QList<TClockForm*>& clocks) {
         std::vector<LiveClock> live;
         live.reserve(static_cast<std::size_t>(clocks.size()));
         for (const TClockForm* clock : clocks) {
-            live.push_back(LiveClockAt(clock->Settings(), reading, MaxInfoBytes));
+            live.push_back(LiveClockAt(clock->Settings(), clock->Zone(), reading, MaxInfoBytes));
         }
         return EncodeLiveClocks(live);
     } catch (...) {

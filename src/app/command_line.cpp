@@ -1,6 +1,5 @@
 #include "app/command_line.h"
 
-#include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -173,7 +172,7 @@ QStringList ArgumentList(int argc, char* argv[]) {
     return arguments;
 }
 
-int RunWithoutWindows(const CommandLine& commandLine, int argc, char* argv[]) {
+int RunWithoutWindows(const CommandLine& commandLine) {
     switch (commandLine.Action) {
     case CommandLine::TAction::Help:
         Write(stdout, UsageText());
@@ -188,16 +187,10 @@ int RunWithoutWindows(const CommandLine& commandLine, int argc, char* argv[]) {
         if (commandLine.ClockGiven) {
             options.Which = commandLine.Clock.toStdString();
         }
-        // Only a settings file is read through the loader, which fills a Configure dialog that is
-        // never shown: no display is needed, the offscreen platform serves. The answer of a
-        // running copy needs no application object at all.
-        std::unique_ptr<QApplication> app;
-        const SavedClocksLoader loadSaved = [&app, &argc, argv](const std::string& file, std::ostream& problems) {
-            if (!app) {
-                qputenv("QT_QPA_PLATFORM", "offscreen");
-                app = std::make_unique<QApplication>(argc, argv);
-            }
-            return SavedClockSettings(file, &problems);
+        // Engine and store alone, for the file as for a running copy's answer: no application
+        // object, no platform plugin, no display.
+        const SavedClocksLoader loadSaved = [](const std::string& file, std::ostream& problems) {
+            return SavedClocks(file, &problems);
         };
         return PrintLiveClocks(QFile::encodeName(commandLine.SettingsFile).toStdString(), options, loadSaved,
                                std::cerr);

@@ -42,8 +42,8 @@ QString VersionText();
 // The arguments of main() as a list.
 QStringList ArgumentList(int argc, char* argv[]);
 
-// Carries out every action but Run, without a window or a display: prints what it asks for and
-// gives the exit status (2 for a wrong command line).
-int RunWithoutWindows(const CommandLine& commandLine, int argc, char* argv[]);
+// Carries out every action but Run, without an application object, a window or a display: prints
+// what it asks for and gives the exit status (2 for a wrong command line).
+int RunWithoutWindows(const CommandLine& commandLine);
 
 } // namespace velmora

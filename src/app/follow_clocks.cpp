@@ -104,8 +104,8 @@ public:
         }
         std::vector<LiveClock> clocks;
         clocks.reserve(FSaved.size());
-        for (const engine::ClockSettings& settings : FSaved) {
-            clocks.push_back(LiveClockAt(settings, reading));
+        for (const engine::AppliedClock& saved : FSaved) {
+            clocks.push_back(LiveClockAt(saved.Settings, saved.Zone, reading));
         }
         return clocks;
     }
@@ -147,7 +147,7 @@ private:
     std::string FSocketPath;
     const SavedClocksLoader& FLoadSaved;
     std::ostream& FErr;
-    std::vector<engine::ClockSettings> FSaved;
+    std::vector<engine::AppliedClock> FSaved;
     FileStamp FStamp;
     bool FLoaded = false;
     bool FSilentNoted = false;

@@ -11,6 +11,7 @@
 #include "app/clock_output.h"
 #include "app/live_clock.h"
 #include "engine/clock_settings.h"
+#include "engine/clock_zone.h"
 #include "engine/zone_time.h"
 
 namespace velmora {
@@ -46,7 +47,7 @@ int RunClockOutput(const ClockOutputOptions& options, ClockOutputEnvironment& en
 
 // Reads the saved clock set of a settings file (empty: the user's default one); problems the
 // loader meets but follows are written to the stream.
-using SavedClocksLoader = std::function<std::vector<engine::ClockSettings>(const std::string& file, std::ostream&)>;
+using SavedClocksLoader = std::function<std::vector<engine::AppliedClock>(const std::string& file, std::ostream&)>;
 
 // --print and --follow on standard output: the clocks of the copy that runs on the settings file,
 // else those saved in it. A copy that does not answer within a second is skipped with a note on

@@ -77,20 +77,19 @@ std::optional<std::string> Unescaped(std::string_view field) {
 
 } // namespace
 
-LiveClock LiveClockAt(const engine::ClockSettings& settings, const engine::ClockReading& reading,
-                      std::size_t maxInfoBytes) {
-    engine::ClockSettings copy = settings;
-    const engine::ClockTexts texts = engine::ClockTextsAt(copy, reading, maxInfoBytes);
+LiveClock LiveClockAt(const engine::ClockSettings& settings, const engine::ClockZone& zone,
+                      const engine::ClockReading& reading, std::size_t maxInfoBytes) {
+    const engine::ClockTexts texts = engine::ClockTextsAt(settings, zone, reading, maxInfoBytes);
     LiveClock clock;
     clock.TimeText = texts.TimeText;
     clock.InfoLine = texts.InfoLine;
     clock.City = CityOf(settings);
     clock.ZoneCaption = settings.TimeZoneCaption;
     clock.Caption = settings.CaptionString2;
-    clock.Zone = engine::UsesTimeZoneDatabase(settings) ? settings.TimeZoneName : settings.TimeZoneCaption;
-    clock.LocalGap = engine::LocalGapText(engine::ClockMinusLocalSeconds(engine::ZoneNow(settings, reading), reading));
+    clock.Zone = engine::UsesTimeZoneDatabase(zone) ? settings.TimeZoneName : settings.TimeZoneCaption;
+    clock.LocalGap = engine::LocalGapText(engine::ClockMinusLocalSeconds(engine::ZoneNow(settings, zone, reading), reading));
     const std::int64_t now = engine::UtcSecondsOf(reading);
-    if (const std::optional<engine::ClockChange> change = engine::NextClockChange(settings, now)) {
+    if (const std::optional<engine::ClockChange> change = engine::NextClockChange(settings, zone, now)) {
         clock.NextChange = engine::ClockChangeSentence(*change, now);
         clock.ChangeSoon = change->At - now <= engine::ChangeSoonSeconds;
     }

@@ -15,6 +15,7 @@ namespace velmora {
 
 namespace engine {
 struct ClockSettings;
+struct ClockZone;
 }
 
 // What one clock shows at one moment, with what a status bar or a script wants to know about it.
@@ -36,7 +37,8 @@ struct LiveClock {
 
 // The clock's texts at a reading. The settings are not touched (the date text of $DATE is kept
 // by the clock's own tick). The information line is cut to maxInfoBytes as the tick cuts it.
-LiveClock LiveClockAt(const engine::ClockSettings& settings, const engine::ClockReading& reading,
+LiveClock LiveClockAt(const engine::ClockSettings& settings, const engine::ClockZone& zone,
+                      const engine::ClockReading& reading,
                       std::size_t maxInfoBytes = std::numeric_limits<std::size_t>::max());
 
 // The running copy's answer on the single-instance channel: a first line, one line per clock

@@ -38,7 +38,7 @@ QString SettingsFileOf(const velmora::CommandLine& commandLine) {
 int main(int argc, char* argv[]) {
     const velmora::CommandLine commandLine = velmora::ParseCommandLine(velmora::ArgumentList(argc, argv));
     if (commandLine.Action != velmora::CommandLine::TAction::Run) {
-        return velmora::RunWithoutWindows(commandLine, argc, argv);
+        return velmora::RunWithoutWindows(commandLine);
     }
 
     // Clocks take a descriptor each: the soft limit of open files goes up to what the account

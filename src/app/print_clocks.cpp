@@ -4,8 +4,9 @@
 #include <ostream>
 #include <stdexcept>
 
-#include "config/config_form.h"
 #include "engine/clock_settings.h"
+#include "engine/clock_zone.h"
+#include "engine/rule_page.h"
 #include "engine/zone_list.h"
 #include "platform/clock_reading.h"
 #include "platform/errors.h"
@@ -21,7 +22,7 @@ namespace {
 // A clock of the saved set as the loader fills it; it only keeps its settings.
 class TPrintedClock : public store::StoredClock {
 public:
-    explicit TPrintedClock(TConfigForm& configForm) : FConfigForm(configForm) {}
+    explicit TPrintedClock(const engine::RulePage& rulePage) : FRulePage(rulePage) {}
 
     std::int32_t Left() const override { return FLeft; }
     std::int32_t Top() const override { return FTop; }
@@ -32,10 +33,7 @@ public:
     void SetTimeFontColor(engine::TColor color) override { FSettings.TimeFontColor = color; }
     // As the clock window's ApplySettings, in the same order.
     void ApplySettings() override {
-        engine::DeriveOffsets(FSettings);
-        if (!engine::UsesTimeZoneDatabase(FSettings)) {
-            FSettings.DstInfo = FConfigForm.RebuildDstInfo(FSettings.TimeZone);
-        }
+        engine::ApplySettings(FSettings, FRulePage, FZone);
         FApplied = true;
     }
     void StartClock() override {}
@@ -45,35 +43,32 @@ public:
     void CentreOnScreen() override {}
 
     bool Applied() const { return FApplied; }
+    const engine::ClockZone& Zone() const { return FZone; }
 
 private:
-    TConfigForm& FConfigForm;
+    const engine::RulePage& FRulePage;
     engine::ClockSettings FSettings;
+    engine::ClockZone FZone;
     std::int32_t FLeft = 0;
     std::int32_t FTop = 0;
     bool FApplied = false;
 };
 
+// The clock set with a Clock Adjust page of its own, as the program's loader has it in the
+// Configure dialog: no window and no dialog.
 class TPrintOwner : public store::ClockSetOwner {
 public:
-    explicit TPrintOwner(TConfigForm& configForm) : FConfigForm(configForm) {}
-
     std::int32_t ClockCount() const override { return static_cast<std::int32_t>(FClocks.size()); }
     store::StoredClock& ClockAt(std::int32_t index) override { return *FClocks.at(static_cast<std::size_t>(index)); }
     bool ClocksHidden() const override { return FHidden; }
     void SetClocksHidden(bool hidden) override { FHidden = hidden; }
     store::StoredClock& CreateClock() override {
-        FClocks.push_back(std::make_unique<TPrintedClock>(FConfigForm));
+        FClocks.push_back(std::make_unique<TPrintedClock>(FRulePage));
         return *FClocks.back();
     }
-    // As the tray owner form does it, on a dialog of its own.
-    void LoadZoneRule(std::int32_t timeZone) override {
-        FConfigForm.SelectZone(timeZone);
-        FConfigForm.TimeZoneListBoxClick();
-    }
+    void LoadZoneRule(std::int32_t timeZone) override { FRulePage.LoadZoneRule(timeZone); }
     void LoadStoredRule(std::int32_t timeZone, const engine::DstInfo& rule) override {
-        FConfigForm.SelectZone(timeZone);
-        FConfigForm.LoadRule(rule);
+        FRulePage.LoadRule(rule, timeZone);
     }
     // Printing goes on; the clock follows its own rule, as the program's clock would.
     void ReportProblem(const std::string& message) override {
@@ -86,7 +81,7 @@ public:
     const std::vector<std::unique_ptr<TPrintedClock>>& Clocks() const { return FClocks; }
 
 private:
-    TConfigForm& FConfigForm;
+    engine::RulePage FRulePage;
     std::vector<std::unique_ptr<TPrintedClock>> FClocks;
     std::ostream* FProblems = nullptr;
     bool FHidden = false;
@@ -94,34 +89,31 @@ private:
 
 } // namespace
 
-std::vector<engine::ClockSettings> SavedClockSettings(store::RegistryBackend& backend, std::ostream* problems) {
-    // The dialog carries the zone list and the daylight-saving page for the loader, as in the
-    // program; it is never shown.
-    TConfigForm configForm;
-    TPrintOwner owner(configForm);
+std::vector<engine::AppliedClock> SavedClocks(store::RegistryBackend& backend, std::ostream* problems) {
+    TPrintOwner owner;
     owner.SetProblemStream(problems);
     store::LoadClocks(owner, backend);
-    std::vector<engine::ClockSettings> settings;
+    std::vector<engine::AppliedClock> clocks;
     for (const auto& clock : owner.Clocks()) {
         if (clock->Applied()) {
-            settings.push_back(clock->Settings());
+            clocks.push_back({clock->Settings(), clock->Zone()});
         }
     }
-    return settings;
+    return clocks;
 }
 
-std::vector<engine::ClockSettings> SavedClockSettings(const std::string& filePath, std::ostream* problems) {
+std::vector<engine::AppliedClock> SavedClocks(const std::string& filePath, std::ostream* problems) {
     const std::string path = filePath.empty() ? store::DefaultRegistryFilePath() : filePath;
     // A copy in memory: what the loader would carry over or write stays there.
     store::MemoryRegistryBackend backend(store::ReadRegistryFile(path));
-    return SavedClockSettings(backend, problems);
+    return SavedClocks(backend, problems);
 }
 
 std::vector<engine::ClockTexts> SavedClockTexts(store::RegistryBackend& backend, const engine::ClockReading& reading,
                                                 std::ostream* problems) {
     std::vector<engine::ClockTexts> texts;
-    for (engine::ClockSettings& settings : SavedClockSettings(backend, problems)) {
-        texts.push_back(engine::ClockTextsAt(settings, reading));
+    for (const engine::AppliedClock& clock : SavedClocks(backend, problems)) {
+        texts.push_back(engine::ClockTextsAt(clock.Settings, clock.Zone, reading));
     }
     return texts;
 }

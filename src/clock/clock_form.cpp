@@ -320,7 +320,8 @@ QString TClockForm::ComputeTexts(const engine::ClockReading& reading) {
     // Only what a screen can show is expanded and measured, however long the template is.
     const int visibleWidth = platform::LargestScreenSize().width();
     engine::ClockTexts texts =
-        engine::ClockTextsAt(FSettings, reading, static_cast<std::size_t>(visibleWidth) * MaxBytesPerPixel);
+        engine::ClockTextsAt(FSettings, FZone, reading, static_cast<std::size_t>(visibleWidth) * MaxBytesPerPixel);
+    FSettings.DateString = std::move(texts.DateString);
     std::string& info = texts.InfoLine;
     // The line changes at most once a minute: measure it only when it does.
     if (FInfoWidth < 0 || info != FInfoText) {
@@ -373,12 +374,7 @@ void TClockForm::SetTimeFontColor(engine::TColor color) {
 }
 
 void TClockForm::ApplySettings() {
-    engine::DeriveOffsets(FSettings);
-    // A clock that follows the time-zone database keeps its own rule as it is, unused, for the
-    // day it is switched back to the rule.
-    if (!engine::UsesTimeZoneDatabase(FSettings)) {
-        FSettings.DstInfo = FOwner.ConfigForm().RebuildDstInfo(FSettings.TimeZone);
-    }
+    engine::ApplySettings(FSettings, FOwner.ConfigForm().RulePage(), FZone);
     // Without a template the information area vanishes and only the time strip remains.
     SetClientSize(width(), FSettings.CaptionString2.empty() ? FTimePanelHeight + 2 : 2 * FCaptionHeight + 2);
     ThreadedTimerTimer(this);
@@ -421,7 +417,7 @@ bool TClockForm::ShowChangeTip(const QHelpEvent& help) {
     std::string tip;
     platform::Guarded([this, &tip] {
         const std::int64_t now = engine::UtcSecondsOf(platform::CurrentClock().Read());
-        tip = engine::ClockChangeTip(FSettings, now, [](std::int64_t utc) {
+        tip = engine::ClockChangeTip(FSettings, FZone, now, [](std::int64_t utc) {
             return -std::int64_t{platform::ReadingAt(static_cast<std::time_t>(utc), 0).BiasMinutes} * 60;
         });
     });

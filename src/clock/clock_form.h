@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/clock_settings.h"
+#include "engine/clock_zone.h"
 #include "engine/zone_time.h"
 #include "store/stored_clock_set.h"
 
@@ -66,6 +67,8 @@ public:
     void SetTop(std::int32_t top) override;
     engine::ClockSettings& Settings() override { return FSettings; }
     const engine::ClockSettings& Settings() const { return FSettings; }
+    // What the clock derives from its settings (ApplySettings): offsets and database zone.
+    const engine::ClockZone& Zone() const { return FZone; }
     void SetTimeColor(engine::TColor color) override;
     void SetTimeFontColor(engine::TColor color) override;
     // Zone offset and database zone, daylight-saving rule from the Configure dialog's page (kept
@@ -127,6 +130,7 @@ private:
 
     ClockOwner& FOwner;
     engine::ClockSettings FSettings;
+    engine::ClockZone FZone;
     std::int32_t FCaptionHeight = 0;
     int FTabWidth = 0;       // x: WindowPanel plus TimeLabel
     int FTimeLabelWidth = 0; // room for "00:00:00 PM"

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -38,9 +39,8 @@ namespace velmora {
 namespace {
 
 constexpr int ZoneItemHeight = 13;
-constexpr int TimeItemCount = 48; // half-hours of a day
-constexpr int DayItemCount = 31;
-constexpr int MonthItemCount = 12;
+constexpr int TimeItemCount = engine::RulePage::TimeCount;
+constexpr int DayItemCount = engine::RulePage::DayCount;
 
 // Rows of the zone list are as high as the form's font needs, not as the style pads them.
 class TFixedRowHeightDelegate : public QStyledItemDelegate {
@@ -145,23 +145,22 @@ TRuleGroup EndGroup(const Ui::TConfigForm& form) {
             form.RadioButton2, form.ComboBox4, form.ComboBox5, form.ComboBox6};
 }
 
-int MonthItem(int month) {
-    return std::clamp(month, 1, MonthItemCount) - 1;
+using RuleModel = engine::RulePage;
+
+TRuleGroup GroupOf(const Ui::TConfigForm& form, RuleModel::Half half) {
+    return half == RuleModel::Half::Start ? StartGroup(form) : EndGroup(form);
 }
 
-int TimeItem(int hour, int minute) {
-    return std::clamp(hour, 0, 23) * 2 + (minute != 0 ? 1 : 0);
+RuleModel::Mode ModeOf(const TRuleGroup& group) {
+    if (group.FirstLastRadio->isChecked()) {
+        return RuleModel::Mode::FirstLast;
+    }
+    return group.DayRadio->isChecked() ? RuleModel::Mode::DayOfMonth : RuleModel::Mode::None;
 }
 
-// A selection made here is not a user change: the handlers listen to QComboBox::activated only.
-void Select(QComboBox* combo, int item) {
-    combo->setCurrentIndex(item);
-}
-
-// Every list of the page has a selection from creation on; the guard keeps a lost one from
-// turning into negative bytes.
-int Item(const QComboBox* combo) {
-    return std::max(combo->currentIndex(), 0);
+// The six lists of a group in the order of RuleModel::Group::Items.
+std::array<QComboBox*, 6> Lists(const TRuleGroup& group) {
+    return {group.FirstLast, group.FirstLastMonth, group.FirstLastTime, group.Day, group.DayMonth, group.DayTime};
 }
 
 // Auto-exclusive radio buttons refuse to uncheck the checked one, so exclusivity is lifted
@@ -175,87 +174,22 @@ void UncheckBoth(QRadioButton* a, QRadioButton* b) {
     b->setAutoExclusive(true);
 }
 
-void LoadHalf(const TRuleGroup& group, const engine::DstRule& half) {
-    if (half.Selector >= 0) {
-        // A fixed day lives in Selector; 0 counts as the 1st.
-        group.DayRadio->setChecked(true);
-        Select(group.Day, std::clamp<int>(half.Selector, 1, DayItemCount) - 1);
-        Select(group.DayMonth, MonthItem(half.Month));
-        Select(group.DayTime, TimeItem(half.Hour, half.Minute));
-    } else if (half.Selector >= engine::LastSunday) {
+void ShowGroup(const TRuleGroup& group, const RuleModel::Group& state) {
+    switch (state.Selected) {
+    case RuleModel::Mode::FirstLast:
         group.FirstLastRadio->setChecked(true);
-        Select(group.FirstLast, -(half.Selector + 1)); // [0, 1]
-        Select(group.FirstLastMonth, MonthItem(half.Month));
-        Select(group.FirstLastTime, TimeItem(half.Hour, half.Minute));
-    } else {
-        // SundayOnOrAfter cannot be shown: no mode, the lists keep what they hold.
-        UncheckBoth(group.FirstLastRadio, group.DayRadio);
-    }
-}
-
-void SetTime(engine::DstRule& half, int item) {
-    half.Hour = static_cast<std::uint8_t>(item / 2);          // [0, 23]
-    half.Minute = static_cast<std::uint8_t>((item % 2) * 30); // 0 or 30
-}
-
-using THalfState = TConfigForm::TRuleHalfState;
-
-// The six lists of a group in the order of THalfState::Items.
-std::array<QComboBox*, 6> Lists(const TRuleGroup& group) {
-    return {group.FirstLast, group.FirstLastMonth, group.FirstLastTime, group.Day, group.DayMonth, group.DayTime};
-}
-
-THalfState ReadGroup(const TRuleGroup& group) {
-    THalfState state;
-    state.FirstLastMode = group.FirstLastRadio->isChecked();
-    state.DayMode = group.DayRadio->isChecked();
-    const auto lists = Lists(group);
-    for (std::size_t i = 0; i < lists.size(); ++i) {
-        state.Items[i] = Item(lists[i]);
-    }
-    return state;
-}
-
-void ShowGroup(const TRuleGroup& group, const THalfState& state) {
-    if (state.FirstLastMode) {
-        group.FirstLastRadio->setChecked(true);
-    } else if (state.DayMode) {
+        break;
+    case RuleModel::Mode::DayOfMonth:
         group.DayRadio->setChecked(true);
-    } else {
+        break;
+    case RuleModel::Mode::None:
         UncheckBoth(group.FirstLastRadio, group.DayRadio);
+        break;
     }
     const auto lists = Lists(group);
     for (std::size_t i = 0; i < lists.size(); ++i) {
-        Select(lists[i], state.Items[i]);
+        lists[i]->setCurrentIndex(state.Items[i]);
     }
-}
-
-void ReadHalf(const THalfState& group, engine::DstRule& half) {
-    if (half.Selector <= engine::SundayOnOrAfter) {
-        return; // the page cannot express this form; the default stands
-    }
-    if (group.FirstLastMode) {
-        half.Selector = static_cast<std::int16_t>(-group.Items[0] - 1); // -1 or -2
-        half.Month = static_cast<std::uint8_t>(group.Items[1] + 1);
-        SetTime(half, group.Items[2]);
-    } else {
-        // The evaluation takes a fixed day from Selector; Day carries the same choice as a list
-        // item for readers of the stored record.
-        const int day = group.Items[3]; // [0, 30]
-        half.Selector = static_cast<std::int16_t>(day + 1);
-        half.Day = static_cast<std::uint8_t>(day);
-        half.Month = static_cast<std::uint8_t>(group.Items[4] + 1);
-        SetTime(half, group.Items[5]);
-    }
-}
-
-// What a group shows: its two radio buttons and its six list items.
-std::array<int, 8> GroupState(const THalfState& group) {
-    return {group.FirstLastMode, group.DayMode,  group.Items[0], group.Items[1],
-            group.Items[2],      group.Items[3], group.Items[4], group.Items[5]};
-}
-std::array<int, 8> GroupState(const TRuleGroup& group) {
-    return GroupState(ReadGroup(group));
 }
 
 // Only "A".."Z" are lowered: the key and the entries follow the same fixed rule, whatever the
@@ -368,41 +302,48 @@ void TConfigForm::ConnectHandlers() {
     connect(FUi->TimeZoneListBox, &QListWidget::itemClicked, this, guarded(&TConfigForm::TimeZoneListBoxClick));
     connect(FUi->TimeZoneListBox, &QListWidget::itemDoubleClicked, this,
             guarded(&TConfigForm::TimeZoneListBoxDblClick));
-    connect(FUi->DSTCheckBox, &QCheckBox::toggled, this, guarded(&TConfigForm::DSTCheckBoxClick));
+    connect(FUi->DSTCheckBox, &QCheckBox::toggled, this, [this](bool checked) {
+        // The database's rule on show is not the page's.
+        if (!FShowingPage && !FUi->TimeZoneDatabaseCheckBox->isChecked()) {
+            FRulePage.SetDaylight(checked);
+        }
+        platform::Guarded([this] { DSTCheckBoxClick(); });
+    });
     connect(FUi->TimeZoneDatabaseCheckBox, &QCheckBox::toggled, this,
             guarded(&TConfigForm::TimeZoneDatabaseCheckBoxClick));
-    // Connected before the mode handlers below, which then act on the group as it starts.
-    for (std::size_t half = 0; half < FKeptHalves.size(); ++half) {
-        const TRuleGroup group = half == 0 ? StartGroup(*FUi) : EndGroup(*FUi);
+    // What the page's controls hold is the page's state; code that sets a control sets the page.
+    // The user's own choices (activated and clicked come from the user only) are edits of it.
+    for (const RuleModel::Half half : {RuleModel::Half::Start, RuleModel::Half::End}) {
+        const TRuleGroup group = GroupOf(*FUi, half);
         for (QRadioButton* radio : {group.FirstLastRadio, group.DayRadio}) {
-            connect(radio, &QRadioButton::clicked, this,
-                    [this, half, radio] { platform::Guarded([&] { RuleGroupEdited(half, radio); }); });
+            connect(radio, &QRadioButton::toggled, this, [this, half, group] {
+                if (!FShowingPage) {
+                    FRulePage.SetMode(half, ModeOf(group));
+                }
+            });
         }
-        for (QComboBox* combo :
-             {group.FirstLast, group.FirstLastMonth, group.FirstLastTime, group.Day, group.DayMonth, group.DayTime}) {
-            connect(combo, &QComboBox::activated, this,
-                    [this, half, combo] { platform::Guarded([&] { RuleGroupEdited(half, combo); }); });
+        connect(group.FirstLastRadio, &QRadioButton::clicked, this,
+                [this, half] { platform::Guarded([&] { ChooseMode(half, RuleModel::Mode::FirstLast); }); });
+        connect(group.DayRadio, &QRadioButton::clicked, this,
+                [this, half] { platform::Guarded([&] { ChooseMode(half, RuleModel::Mode::DayOfMonth); }); });
+        const auto lists = Lists(group);
+        for (std::size_t i = 0; i < lists.size(); ++i) {
+            const auto list = static_cast<RuleModel::List>(i);
+            connect(lists[i], &QComboBox::currentIndexChanged, this, [this, half, list](int item) {
+                if (!FShowingPage && item >= 0) {
+                    FRulePage.SetItem(half, list, item);
+                }
+            });
+            connect(lists[i], &QComboBox::activated, this,
+                    [this, half, list](int item) { platform::Guarded([&] { ChooseItem(half, list, item); }); });
         }
-    }
-    // activated, unlike currentIndexChanged, comes from the user only.
-    for (QComboBox* combo : {FUi->Start1ComboBox, FUi->Start2ComboBox, FUi->Start3ComboBox}) {
-        connect(combo, &QComboBox::activated, this, guarded(&TConfigForm::Start1ComboBoxChange));
-    }
-    for (QComboBox* combo : {FUi->Start4ComboBox, FUi->Start5ComboBox, FUi->Start6ComboBox}) {
-        connect(combo, &QComboBox::activated, this, guarded(&TConfigForm::Start4ComboBoxChange));
     }
 }
 
 void TConfigForm::FormCreate() {
     SelectZone(engine::FirstClockZone);
-    for (const TRuleGroup& group : {StartGroup(*FUi), EndGroup(*FUi)}) {
-        Select(group.FirstLast, 0);      // "First"
-        Select(group.FirstLastMonth, 2); // "March"
-        Select(group.FirstLastTime, 0);  // "12:00 am"
-        Select(group.Day, 1);            // "2"
-        Select(group.DayMonth, 2);       // "March"
-        Select(group.DayTime, 0);        // "12:00 am"
-    }
+    // A new page: First, March, 12:00 am and 2, March, 12:00 am in both groups.
+    ShowPage();
     // The default rules already shift by 60 minutes: the engine's table carries it.
 }
 
@@ -436,71 +377,35 @@ void TConfigForm::OnZoneSelectionChanged() {
 }
 
 void TConfigForm::SetDSTChecked(bool checked) {
-    FUi->DSTCheckBox->setChecked(checked);
+    FRulePage.SetDaylight(checked);
+    ShowPage();
 }
 
 void TConfigForm::LoadRule(const engine::DstInfo& rule) {
-    ChangeOwnRule([this, &rule] { ShowRule(rule); });
+    FRulePage.LoadRule(rule, SelectedZone());
+    ShowPage();
 }
 
-void TConfigForm::ShowRule(const engine::DstInfo& rule) {
-    SetDSTChecked(rule.Enabled());
-    // A rule that is off still shows its own transitions, so that a clock's switched-off rule is
-    // neither lost nor replaced by another clock's. Only a rule without any (the default of a zone
-    // without daylight saving, both months 0) leaves the groups as they are.
-    if (!rule.Enabled() && rule.Start.Month == 0 && rule.End.Month == 0) {
-        return;
+void TConfigForm::ChooseMode(RuleModel::Half half, RuleModel::Mode mode) {
+    FRulePage.ChooseMode(half, mode, SelectedZone());
+    ShowPage();
+}
+
+void TConfigForm::ChooseItem(RuleModel::Half half, RuleModel::List list, int item) {
+    FRulePage.ChooseItem(half, list, item, SelectedZone());
+    ShowPage();
+}
+
+void TConfigForm::ShowPage() {
+    const RuleModel shown = FUi->TimeZoneDatabaseCheckBox->isChecked() ? DatabasePage() : FRulePage;
+    {
+        FShowingPage = true;
+        const auto done = qScopeGuard([this] { FShowingPage = false; });
+        FUi->DSTCheckBox->setChecked(shown.Daylight());
+        ShowGroup(StartGroup(*FUi), shown.GroupOf(RuleModel::Half::Start));
+        ShowGroup(EndGroup(*FUi), shown.GroupOf(RuleModel::Half::End));
     }
-    LoadHalf(StartGroup(*FUi), rule.Start);
-    LoadHalf(EndGroup(*FUi), rule.End);
-    FKeptHalves = {TKeptHalf{rule.Start, GroupState(StartGroup(*FUi))},
-                   TKeptHalf{rule.End, GroupState(EndGroup(*FUi))}};
-    FKeptZone = SelectedZone();
-}
-
-engine::DstInfo TConfigForm::RebuildDstInfo(std::int32_t timeZone) const {
-    engine::DstInfo rule = engine::DefaultDst(timeZone);
-    // While the database's rule is on show, the page's own rule waits in FOwnRule.
-    const TRulePageState page = FUi->TimeZoneDatabaseCheckBox->isChecked() ? FOwnRule : ReadRulePage();
-    const auto kept = [this, timeZone](std::size_t half, const THalfState& group) -> const engine::DstRule* {
-        const std::optional<TKeptHalf>& k = FKeptHalves.at(half);
-        return timeZone == FKeptZone && k && GroupState(group) == k->Shown ? &k->Half : nullptr;
-    };
-    if (const engine::DstRule* start = kept(0, page.Start)) {
-        rule.Start = *start;
-    } else {
-        ReadHalf(page.Start, rule.Start);
-    }
-    // Enabled is the check box's, also over a kept half; a kept end half brings its own shift.
-    rule.Start.Lead = page.Daylight ? 1 : 0;
-    if (const engine::DstRule* end = kept(1, page.End)) {
-        rule.End = *end;
-    } else {
-        ReadHalf(page.End, rule.End);
-    }
-    return rule;
-}
-
-TConfigForm::TRulePageState TConfigForm::ReadRulePage() const {
-    return {FUi->DSTCheckBox->isChecked(), ReadGroup(StartGroup(*FUi)), ReadGroup(EndGroup(*FUi))};
-}
-
-void TConfigForm::ShowRulePage(const TRulePageState& state) {
-    SetDSTChecked(state.Daylight);
-    ShowGroup(StartGroup(*FUi), state.Start);
-    ShowGroup(EndGroup(*FUi), state.End);
-}
-
-void TConfigForm::ChangeOwnRule(const std::function<void()>& change) {
-    if (!FUi->TimeZoneDatabaseCheckBox->isChecked()) {
-        change();
-        return;
-    }
-    ShowRulePage(FOwnRule);
-    change();
-    FOwnRule = ReadRulePage();
-    ShowDatabaseRule();
-    DSTCheckBoxClick();
+    // The check box's own handler has set the controls' enabling when its state changed.
 }
 
 std::string TConfigForm::DatabaseZoneName(std::int32_t timeZone) const {
@@ -517,27 +422,25 @@ std::string TConfigForm::DatabaseZoneName(std::int32_t timeZone) const {
     return std::string(engine::IanaZoneName(timeZone));
 }
 
-void TConfigForm::ShowDatabaseRule() {
+engine::RulePage TConfigForm::DatabasePage() const {
+    // Shown only: the page itself keeps the clock's own rule for the day the box is cleared.
+    RuleModel shown = FRulePage;
     const date::time_zone* zone = engine::FindDatabaseZone(DatabaseZoneName(SelectedZone()));
     if (zone == nullptr) {
-        return; // nothing to show: the page keeps what it holds
+        return shown; // nothing to show: the page shows what it holds
     }
     const engine::DatabaseYearRule rule = engine::DatabaseRuleForYear(*zone, platform::CurrentClock().Read().Year);
     if (!rule.DaylightSaving) {
-        SetDSTChecked(false);
+        shown.SetDaylight(false);
     } else if (rule.Expressible) {
-        // Shown only: the halves kept as loaded stay those of the clock's own rule.
-        const auto keptHalves = FKeptHalves;
-        const std::int32_t keptZone = FKeptZone;
-        ShowRule(rule.Rule);
-        FKeptHalves = keptHalves;
-        FKeptZone = keptZone;
+        shown.LoadRule(rule.Rule, SelectedZone());
     } else {
         // Daylight saving that no start and end of the page can describe (several periods).
-        SetDSTChecked(true);
-        UncheckBoth(FUi->Start1RadioButton, FUi->Start2RadioButton);
-        UncheckBoth(FUi->RadioButton1, FUi->RadioButton2);
+        shown.SetDaylight(true);
+        shown.SetMode(RuleModel::Half::Start, RuleModel::Mode::None);
+        shown.SetMode(RuleModel::Half::End, RuleModel::Mode::None);
     }
+    return shown;
 }
 
 void TConfigForm::SetTimeZoneDatabaseChecked(bool checked) {
@@ -545,43 +448,9 @@ void TConfigForm::SetTimeZoneDatabaseChecked(bool checked) {
 }
 
 void TConfigForm::TimeZoneDatabaseCheckBoxClick() {
-    const bool database = FUi->TimeZoneDatabaseCheckBox->isChecked();
-    if (database) {
-        FOwnRule = ReadRulePage();
-        ShowDatabaseRule();
-    } else {
-        ShowRulePage(FOwnRule);
-    }
-    FUi->DSTCheckBox->setEnabled(!database);
+    FUi->DSTCheckBox->setEnabled(!FUi->TimeZoneDatabaseCheckBox->isChecked());
+    ShowPage();
     DSTCheckBoxClick();
-}
-
-void TConfigForm::RuleGroupEdited(std::size_t half, QWidget* control) {
-    std::optional<TKeptHalf>& kept = FKeptHalves.at(half);
-    if (!kept || kept->Half.Selector >= engine::LastSunday) {
-        return; // the group showed the half; the user's change applies to what it showed
-    }
-    kept.reset();
-    const std::int32_t zone = SelectedZone();
-    if (zone < 0 || zone >= engine::ZoneCount) {
-        return;
-    }
-    // The group's lists still hold what an earlier rule left there: the change starts from the
-    // zone's default half, when the page can show that, with the user's own choice on top.
-    const engine::DstInfo defaults = engine::DefaultDst(zone);
-    const engine::DstRule& start = half == 0 ? defaults.Start : defaults.End;
-    if (start.Selector < engine::LastSunday) {
-        return; // the rebuild keeps the default's half anyway
-    }
-    auto* combo = qobject_cast<QComboBox*>(control);
-    const int item = combo ? combo->currentIndex() : -1;
-    LoadHalf(half == 0 ? StartGroup(*FUi) : EndGroup(*FUi), start);
-    if (combo) {
-        Select(combo, item);
-    }
-    if (auto* radio = qobject_cast<QRadioButton*>(control)) {
-        radio->setChecked(true);
-    }
 }
 
 void TConfigForm::Load(const engine::ClockSettings& settings) {
@@ -700,10 +569,8 @@ void TConfigForm::FindNextButtonClick() {
 
 void TConfigForm::TimeZoneListBoxClick() {
     const std::int32_t index = SelectedZone();
-    if (index < 0 || index >= engine::ZoneCount) {
-        throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-    }
-    LoadRule(engine::DefaultDst(index));
+    FRulePage.LoadZoneRule(index);
+    ShowPage();
 }
 
 void TConfigForm::TimeZoneListBoxDblClick() {
@@ -732,14 +599,6 @@ void TConfigForm::DSTCheckBoxClick() {
              FUi->ComboBox4, FUi->ComboBox5, FUi->ComboBox6}) {
         control->setEnabled(enabled);
     }
-}
-
-void TConfigForm::Start1ComboBoxChange() {
-    FUi->Start1RadioButton->setChecked(true);
-}
-
-void TConfigForm::Start4ComboBoxChange() {
-    FUi->Start2RadioButton->setChecked(true);
 }
 
 void TConfigForm::keyPressEvent(QKeyEvent* event) {

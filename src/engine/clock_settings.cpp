@@ -4,7 +4,6 @@
 #include <string>
 
 #include "errors.h"
-#include "zone_database.h"
 
 namespace velmora::engine {
 
@@ -64,18 +63,6 @@ ZoneOffset ParseZoneOffset(std::string_view caption) {
         result.Minutes = static_cast<std::int32_t>(-std::int64_t{result.Minutes}); // wraps only for -2^31
     }
     return result;
-}
-
-void DeriveOffsets(ClockSettings& settings) {
-    const ZoneOffset offset = ParseZoneOffset(settings.TimeZoneCaption);
-    settings.OffsetHours = offset.Hours;
-    settings.OffsetMinutes = offset.Minutes;
-    settings.DatabaseZone = FindDatabaseZone(settings.TimeZoneName);
-    settings.OffsetsDerived = true;
-}
-
-bool UsesTimeZoneDatabase(const ClockSettings& settings) {
-    return settings.OffsetsDerived && settings.DatabaseZone != nullptr;
 }
 
 } // namespace velmora::engine

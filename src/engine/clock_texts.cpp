@@ -1,14 +1,17 @@
 #include "engine/clock_texts.h"
 
 #include "engine/clock_settings.h"
+#include "engine/clock_zone.h"
 #include "engine/texts.h"
 
 namespace velmora::engine {
 
-ClockTexts ClockTextsAt(ClockSettings& settings, const ClockReading& reading, std::size_t maxInfoBytes) {
-    const ZoneDateTime t = ZoneNow(settings, reading);
+ClockTexts ClockTextsAt(const ClockSettings& settings, const ClockZone& zone, const ClockReading& reading,
+                        std::size_t maxInfoBytes) {
+    const ZoneDateTime t = ZoneNow(settings, zone, reading);
     ClockTexts texts;
-    texts.InfoLine = ExpandCaption(settings.CaptionString2, t, settings.DateString, maxInfoBytes);
+    texts.DateString = settings.DateString;
+    texts.InfoLine = ExpandCaption(settings.CaptionString2, t, texts.DateString, maxInfoBytes);
     texts.TimeText = FormatTimeText(t, settings.Hour24, settings.ShowSeconds);
     return texts;
 }

@@ -9,6 +9,7 @@
 
 #include "civil_days.h"
 #include "clock_settings.h"
+#include "clock_zone.h"
 #include "decimal_text.h"
 #include "dst.h"
 #include "texts.h"
@@ -71,14 +72,14 @@ bool InDaylightTime(const DstInfo& rule, std::int64_t standard) {
     return !(t == before);
 }
 
-std::optional<ClockChange> NextRuleChange(const ClockSettings& settings, std::int64_t utc) {
+std::optional<ClockChange> NextRuleChange(const ClockSettings& settings, const ClockZone& zone, std::int64_t utc) {
     const DstInfo& rule = settings.DstInfo;
     const std::int64_t shift = std::int64_t{rule.ShiftMinutes()} * 60;
     if (!rule.Enabled() || shift == 0) {
         return std::nullopt;
     }
     // The zone's standard time is UTC plus the offset of its caption; transitions are standard times.
-    const std::int64_t offset = std::int64_t{settings.OffsetHours} * 3600 + std::int64_t{settings.OffsetMinutes} * 60;
+    const std::int64_t offset = std::int64_t{zone.OffsetHours} * 3600 + std::int64_t{zone.OffsetMinutes} * 60;
     const std::int64_t standardNow = utc + offset;
     const int year = static_cast<int>(civil::CivilFromDays(civil::FloorDiv(standardNow, SecondsPerDay)).Year);
     // The horizon reaches into the next year at most: the transitions of this year and the next
@@ -132,14 +133,15 @@ std::string Count(std::int64_t n, std::string_view unit) {
 
 } // namespace
 
-std::optional<ClockChange> NextClockChange(const ClockSettings& settings, std::int64_t utcSeconds) {
-    if (!settings.OffsetsDerived) {
+std::optional<ClockChange> NextClockChange(const ClockSettings& settings, const ClockZone& zone,
+                                           std::int64_t utcSeconds) {
+    if (!zone.OffsetsDerived) {
         return std::nullopt;
     }
-    if (UsesTimeZoneDatabase(settings)) {
-        return NextDatabaseChange(*settings.DatabaseZone, utcSeconds);
+    if (UsesTimeZoneDatabase(zone)) {
+        return NextDatabaseChange(*zone.DatabaseZone, utcSeconds);
     }
-    return NextRuleChange(settings, utcSeconds);
+    return NextRuleChange(settings, zone, utcSeconds);
 }
 
 std::string DurationText(std::int64_t seconds) {
@@ -212,8 +214,9 @@ std::int64_t ClockMinusLocalSeconds(const ZoneDateTime& clock, const ClockReadin
     return clockSeconds - localSeconds;
 }
 
-std::string ClockChangeTip(const ClockSettings& settings, std::int64_t utcNow, const LocalOffsetAt& localOffset) {
-    const std::optional<ClockChange> change = NextClockChange(settings, utcNow);
+std::string ClockChangeTip(const ClockSettings& settings, const ClockZone& zone, std::int64_t utcNow,
+                           const LocalOffsetAt& localOffset) {
+    const std::optional<ClockChange> change = NextClockChange(settings, zone, utcNow);
     if (!change) {
         return {};
     }

@@ -10,6 +10,7 @@
 namespace velmora::engine {
 
 struct ClockSettings;
+struct ClockZone;
 
 // How far ahead a clock's next change of offset is looked for.
 inline constexpr std::int64_t ChangeHorizonSeconds = 366 * 24 * 60 * 60;
@@ -30,7 +31,8 @@ struct ClockChange {
 // by the time-zone database for a clock that follows it, otherwise by the clock's own daylight-
 // saving rule applied to its zone's standard time. None for a clock whose settings were never
 // applied (it shows the machine's time) or whose zone does not change within the horizon.
-std::optional<ClockChange> NextClockChange(const ClockSettings& settings, std::int64_t utcSeconds);
+std::optional<ClockChange> NextClockChange(const ClockSettings& settings, const ClockZone& zone,
+                                           std::int64_t utcSeconds);
 
 // "Clocks go back 1 hour on Sunday 1 November 2026 at 02:00 (in 3 days)": the day and time the
 // clock reads when it changes, and how far that day is from the clock's date at utcNow ("today",
@@ -53,6 +55,7 @@ using LocalOffsetAt = std::function<std::int64_t(std::int64_t utcSeconds)>;
 // The tool tip over a clock's information line: the next change, and when it is no more than
 // ChangeSoonSeconds away, the clock's gap to the local time just before and just after it. Empty
 // when the clock has no change within the horizon.
-std::string ClockChangeTip(const ClockSettings& settings, std::int64_t utcNow, const LocalOffsetAt& localOffset);
+std::string ClockChangeTip(const ClockSettings& settings, const ClockZone& zone, std::int64_t utcNow,
+                           const LocalOffsetAt& localOffset);
 
 } // namespace velmora::engine

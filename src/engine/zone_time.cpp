@@ -2,6 +2,7 @@
 
 #include "civil_days.h"
 #include "clock_settings.h"
+#include "clock_zone.h"
 #include "decimal_text.h"
 #include "dst.h"
 #include "texts.h"
@@ -78,11 +79,11 @@ std::int64_t UtcSecondsOf(const ClockReading& reading) {
            (std::int64_t{reading.Minute} + reading.BiasMinutes) * 60 + reading.Second;
 }
 
-ZoneDateTime ZoneNow(const ClockSettings& settings, const ClockReading& reading) {
+ZoneDateTime ZoneNow(const ClockSettings& settings, const ClockZone& zone, const ClockReading& reading) {
     // The database's zone gives the time of the reading's UTC instant directly: neither the
     // caption's offset, nor DstInfo, nor the machine's own daylight saving plays a part.
-    if (UsesTimeZoneDatabase(settings)) {
-        return DatabaseZoneTime(*settings.DatabaseZone, UtcSecondsOf(reading), settings.DatabasePeriod);
+    if (UsesTimeZoneDatabase(zone)) {
+        return DatabaseZoneTime(*zone.DatabaseZone, UtcSecondsOf(reading), zone.DatabasePeriod);
     }
     ZoneDateTime t;
     t.Year = reading.Year;
@@ -91,9 +92,9 @@ ZoneDateTime ZoneNow(const ClockSettings& settings, const ClockReading& reading)
     t.Weekday = reading.Weekday;
     // Local time + bias = UTC; + the zone's offset = the zone's standard time. Milliseconds are
     // dropped. Settings never applied show the local time unchanged.
-    const std::int64_t bias = settings.OffsetsDerived ? reading.BiasMinutes : 0;
-    Carry(t, std::int64_t{reading.Hour} + settings.OffsetHours,
-          std::int64_t{reading.Minute} + settings.OffsetMinutes + bias, reading.Second);
+    const std::int64_t bias = zone.OffsetsDerived ? reading.BiasMinutes : 0;
+    Carry(t, std::int64_t{reading.Hour} + zone.OffsetHours, std::int64_t{reading.Minute} + zone.OffsetMinutes + bias,
+          reading.Second);
     ApplyDaylightSaving(settings.DstInfo, t);
     NormaliseDateTime(t);
     return t;

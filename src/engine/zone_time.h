@@ -6,6 +6,7 @@
 namespace velmora::engine {
 
 struct ClockSettings;
+struct ClockZone;
 
 // The broken-down date and time of one tick. Before NormaliseDateTime, Hour, Minute and Second
 // may hold any value.
@@ -50,7 +51,7 @@ std::int64_t UtcSecondsOf(const ClockReading& reading);
 // (UsesTimeZoneDatabase) gets its database zone's time at the reading's UTC instant. Otherwise:
 // local time to UTC with the reading's bias, plus the zone's offset, plus the daylight-saving
 // shift when the clock's rule is in force.
-ZoneDateTime ZoneNow(const ClockSettings& settings, const ClockReading& reading);
+ZoneDateTime ZoneNow(const ClockSettings& settings, const ClockZone& zone, const ClockReading& reading);
 
 // "07:05", "12:00:00 AM", ...
 std::string FormatTimeText(const ZoneDateTime& t, bool hour24, bool showSeconds);

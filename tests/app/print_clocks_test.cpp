@@ -6,7 +6,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -24,23 +24,15 @@
 namespace velmora {
 namespace {
 
-// The loader runs on a Configure dialog that is never shown; it needs the application object.
-class ApplicationEnvironment : public testing::Environment {
+// Printing needs no application object: this program makes none, so that a print that reached
+// for a widget, a font or a platform plugin would fail here.
+class NoApplication : public testing::Environment {
 public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "velmora"; // the usage text names the program by it
-        static char* argv[] = {name, nullptr};
-        FApp = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { FApp.reset(); }
-
-private:
-    std::unique_ptr<QApplication> FApp;
+    void SetUp() override { ASSERT_EQ(QCoreApplication::instance(), nullptr); }
+    void TearDown() override { ASSERT_EQ(QCoreApplication::instance(), nullptr); }
 };
 
-[[maybe_unused]] testing::Environment* const TheApplication =
-    testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+[[maybe_unused]] testing::Environment* const NoApplicationAtAll = testing::AddGlobalTestEnvironment(new NoApplication);
 
 } // namespace
 

@@ -72,15 +72,6 @@ protected:
     }
 };
 
-bool SameSettings(const engine::ClockSettings& a, const engine::ClockSettings& b) {
-    return a.TimeZone == b.TimeZone && a.TimeZoneCaption == b.TimeZoneCaption && a.CaptionString == b.CaptionString &&
-           a.CaptionString2 == b.CaptionString2 && a.GMTString == b.GMTString && a.DateString == b.DateString &&
-           a.CityString == b.CityString && a.Hour24 == b.Hour24 && a.ShowSeconds == b.ShowSeconds &&
-           a.DstInfo == b.DstInfo && a.TimeColor == b.TimeColor && a.TimeFontColor == b.TimeFontColor &&
-           a.OffsetHours == b.OffsetHours && a.OffsetMinutes == b.OffsetMinutes && a.TimeZoneName == b.TimeZoneName &&
-           a.DatabaseZone == b.DatabaseZone;
-}
-
 QColor Scheme(engine::TColor color) {
     return platform::ResolveColor(color);
 }
@@ -809,7 +800,7 @@ private slots:
         source->SetTimeFontColor(engine::clLime);
         // ... and the page shows the default again when New runs.
         FOwner->Dialog.TimeZoneListBoxClick();
-        QVERIFY(s.DstInfo != FOwner->Dialog.RebuildDstInfo(NewYork));
+        QVERIFY(s.DstInfo != FOwner->Dialog.RulePage().RebuildDstInfo(NewYork));
 
         source->NewClock->trigger();
         QCOMPARE(FOwner->Count, 2);
@@ -829,8 +820,8 @@ private slots:
         QCOMPARE(n.TimeFontColor, engine::clLime);
         QCOMPARE(copy->TimePanel->Color(), engine::clRed);
         QCOMPARE(copy->TimeLabel->FontColor(), engine::clLime);
-        QCOMPARE(n.DstInfo, FOwner->Dialog.RebuildDstInfo(NewYork));
-        QCOMPARE(n.OffsetHours, -5);
+        QCOMPARE(n.DstInfo, FOwner->Dialog.RulePage().RebuildDstInfo(NewYork));
+        QCOMPARE(copy->Zone().OffsetHours, -5);
 
         // Centred with its size before the first tick fitted the width.
         const QSize screen = platform::ScreenSize();
@@ -857,7 +848,7 @@ private slots:
         QVERIFY(copy != source);
         QCOMPARE(copy->Settings().TimeZoneName, std::string("America/New_York"));
         QCOMPARE(copy->Settings().DstInfo, ownRule);
-        QVERIFY(engine::UsesTimeZoneDatabase(copy->Settings()));
+        QVERIFY(engine::UsesTimeZoneDatabase(copy->Zone()));
         QCOMPARE(copy->TimeLabel->Caption(), QStringLiteral("10:05 AM"));
     }
 
@@ -1070,8 +1061,8 @@ private slots:
         QVERIFY(s.Hour24);
         QVERIFY(s.ShowSeconds);
         QVERIFY(!s.DstInfo.Enabled());
-        QCOMPARE(s.DstInfo, FOwner->Dialog.RebuildDstInfo(London));
-        QCOMPARE(s.OffsetHours, 0);
+        QCOMPARE(s.DstInfo, FOwner->Dialog.RulePage().RebuildDstInfo(London));
+        QCOMPARE(clock->Zone().OffsetHours, 0);
         // Applied and shown at once.
         QCOMPARE(clock->TimePanel->Color(), engine::clRed);
         QCOMPARE(clock->TimeLabel->FontColor(), engine::clWhite);
@@ -1102,7 +1093,7 @@ private slots:
             Controls(dialog).CancelButton->click();
         });
         clock->ConfigureClockClick(clock);
-        QVERIFY(SameSettings(clock->Settings(), before));
+        QVERIFY(clock->Settings() == before);
         QCOMPARE(clock->geometry(), bounds);
         QCOMPARE(clock->TimePanel->Color(), engine::clBlue);
         QCOMPARE(clock->TimeLabel->Caption(), time);
@@ -1143,10 +1134,10 @@ private slots:
         clock->ConfigureClockClick(clock);
         const engine::ClockSettings& after = clock->Settings();
         QCOMPARE(QString::fromStdString(after.TimeZoneName), stored);
-        QCOMPARE(engine::UsesTimeZoneDatabase(after), !stored.isEmpty());
+        QCOMPARE(engine::UsesTimeZoneDatabase(clock->Zone()), !stored.isEmpty());
         QCOMPARE(clock->TimeLabel->Caption(), shown);
         if (!accept) {
-            QVERIFY(SameSettings(after, before));
+            QVERIFY(after == before);
         }
         // The rule is the page's on the zone's rule, and kept unused on the database.
         QCOMPARE(after.DstInfo, before.DstInfo);
@@ -1166,7 +1157,7 @@ private slots:
 
         engine::DstInfo shown{};
         WhenDialogShown(FOwner->Dialog, [&shown](TConfigForm& dialog) {
-            shown = dialog.RebuildDstInfo(NewYork);
+            shown = dialog.RulePage().RebuildDstInfo(NewYork);
             Controls(dialog).CancelButton->click();
         });
         clock->ConfigureClockClick(clock);
@@ -1193,7 +1184,7 @@ private slots:
         FOwner->Dialog.TimeZoneListBoxClick();
         engine::DstInfo shown{};
         WhenDialogShown(FOwner->Dialog, [&shown](TConfigForm& dialog) {
-            shown = dialog.RebuildDstInfo(NewYork);
+            shown = dialog.RulePage().RebuildDstInfo(NewYork);
             Controls(dialog).CancelButton->click();
         });
         clock->ConfigureClockClick(clock);
@@ -1246,7 +1237,7 @@ private slots:
         clock->Settings().TimeZoneCaption = "(GMT +05:30) Bombay";
         clock->Settings().TimeZone = 131;
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, clock->ApplySettings());
-        QCOMPARE(clock->Settings().OffsetHours, 5);
+        QCOMPARE(clock->Zone().OffsetHours, 5);
         QCOMPARE(clock->height(), height);
         QVERIFY(FSeams->Boxes.empty());
     }
@@ -1274,7 +1265,7 @@ private slots:
         QCOMPARE(s.TimeZoneCaption, std::string("(GMT +05:30) Bombay"));
         QCOMPARE(s.CaptionString2, std::string("$DATE, (GMT +05:30) Bombay"));
         QCOMPARE(s.TimeZoneName, std::string("Asia/Kolkata"));
-        QVERIFY(engine::UsesTimeZoneDatabase(s));
+        QVERIFY(engine::UsesTimeZoneDatabase(clock->Zone()));
         QCOMPARE(clock->TimeLabel->Caption(), QStringLiteral("07:35 PM"));
         QVERIFY(clock->ThreadedTimer->Enabled());
     }

@@ -330,7 +330,7 @@ private slots:
         QCOMPARE(Controls(*Form).Start3ComboBox->currentText(), text);
         QCOMPARE(Controls(*Form).ComboBox6->currentIndex(), item);
         QCOMPARE(Controls(*Form).ComboBox6->currentText(), text);
-        const DstInfo rebuilt = Form->RebuildDstInfo(NewYork);
+        const DstInfo rebuilt = Form->RulePage().RebuildDstInfo(NewYork);
         QCOMPARE(int(rebuilt.Start.Hour), item / 2);
         QCOMPARE(int(rebuilt.Start.Minute), item % 2 * 30);
         QCOMPARE(int(rebuilt.End.Hour), item / 2);
@@ -442,9 +442,9 @@ private slots:
         QTest::keyClick(Controls(*Form).Start2ComboBox, Qt::Key_Up);   // "March"
         QTest::keyClick(Controls(*Form).Start3ComboBox, Qt::Key_Down); // "02:30 am"
         QCOMPARE(Texts(StartOf(*Form).FirstRow), QStringList({"Last", "March", "02:30 am"}));
-        const DstInfo rule = Form->RebuildDstInfo(NewYork);
+        const DstInfo rule = Form->RulePage().RebuildDstInfo(NewYork);
         QCOMPARE(Hex(rule), QStringLiteral("01 00 FE FF 00 03 02 1E 3C 00 FE FF 00 0A 02 00"));
-        QCOMPARE(Form->RebuildDstInfo(NewYork), rule); // reading changes nothing
+        QCOMPARE(Form->RulePage().RebuildDstInfo(NewYork), rule); // reading changes nothing
     }
 
     void rebuildFixedDay() {
@@ -454,7 +454,7 @@ private slots:
         QTest::keyClick(Controls(*Form).Start5ComboBox, Qt::Key_Down);
         QTest::keyClick(Controls(*Form).Start6ComboBox, Qt::Key_Down);
         QCOMPARE(Texts(StartOf(*Form).DayRow), QStringList({"31", "April", "12:30 am"}));
-        const DstInfo rule = Form->RebuildDstInfo(NewYork);
+        const DstInfo rule = Form->RulePage().RebuildDstInfo(NewYork);
         QCOMPARE(int(rule.Start.Selector), 31);
         QCOMPARE(int(rule.Start.Day), 30);
         QCOMPARE(int(rule.Start.Month), 4);
@@ -473,7 +473,7 @@ private slots:
         Form->LoadRule(DefaultDst(Cairo));
         Controls(*Form).Start1RadioButton->setChecked(true);
         Controls(*Form).Start2ComboBox->setCurrentIndex(3);
-        const DstInfo rule = Form->RebuildDstInfo(Cairo);
+        const DstInfo rule = Form->RulePage().RebuildDstInfo(Cairo);
         QCOMPARE(Hex(rule), QStringLiteral("01 00 FF FF 00 04 00 00 3C 00 01 00 00 0A 00 00"));
     }
 
@@ -492,7 +492,7 @@ private slots:
             QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(8, 8));
             QVERIFY(r->isChecked());
         }
-        const DstInfo rule = Form->RebuildDstInfo(zone);
+        const DstInfo rule = Form->RulePage().RebuildDstInfo(zone);
         const DstInfo defaults = DefaultDst(zone);
         QCOMPARE(rule.End, defaults.End);
         if (defaults.Start.Selector == velmora::engine::SundayOnOrAfter) {
@@ -520,12 +520,12 @@ private slots:
         QFETCH(QString, bytes);
         Form->LoadRule(DefaultDst(NewYork));
         Form->SetDSTChecked(checked);
-        QCOMPARE(Hex(Form->RebuildDstInfo(zone)), bytes);
+        QCOMPARE(Hex(Form->RulePage().RebuildDstInfo(zone)), bytes);
     }
 
     void rebuildRejectsUnknownZones() {
-        QVERIFY_THROWS_EXCEPTION(std::out_of_range, Form->RebuildDstInfo(131));
-        QVERIFY_THROWS_EXCEPTION(std::out_of_range, Form->RebuildDstInfo(-1));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, Form->RulePage().RebuildDstInfo(131));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, Form->RulePage().RebuildDstInfo(-1));
     }
 
     // Every default rule in force comes back from the page, whatever the page held before. The
@@ -540,7 +540,7 @@ private slots:
                 DstInfo expected = DefaultDst(zone);
                 if (!expected.Enabled()) {
                     Form->LoadRule(expected);
-                    QVERIFY(!Form->RebuildDstInfo(zone).Enabled());
+                    QVERIFY(!Form->RulePage().RebuildDstInfo(zone).Enabled());
                     continue;
                 }
                 if (zone == Israel) {
@@ -548,10 +548,11 @@ private slots:
                     expected.End.Day = 5;
                 }
                 Form->LoadRule(DefaultDst(zone));
-                QVERIFY2(Form->RebuildDstInfo(zone) == expected, qPrintable(QStringLiteral("zone %1 after %2: %3")
-                                                                                .arg(zone)
-                                                                                .arg(before)
-                                                                                .arg(Hex(Form->RebuildDstInfo(zone)))));
+                QVERIFY2(Form->RulePage().RebuildDstInfo(zone) == expected,
+                         qPrintable(QStringLiteral("zone %1 after %2: %3")
+                                        .arg(zone)
+                                        .arg(before)
+                                        .arg(Hex(Form->RulePage().RebuildDstInfo(zone)))));
             }
         }
     }
@@ -582,7 +583,7 @@ private slots:
         QVERIFY(!Controls(*Form).DSTCheckBox->isChecked());
         QCOMPARE(Texts(StartOf(*Form).FirstRow), QStringList({"First", "April", "02:00 am"}));
         QCOMPARE(Texts(EndOf(*Form).FirstRow), QStringList({"Last", "October", "02:00 am"}));
-        QCOMPARE(Hex(Form->RebuildDstInfo(NewYork)), Hex(own));
+        QCOMPARE(Hex(Form->RulePage().RebuildDstInfo(NewYork)), Hex(own));
     }
 
     // A stored half that the page cannot show is the clock's rule as stored, not what an earlier
@@ -624,7 +625,7 @@ private slots:
             QCOMPARE(Texts(StartOf(*Form).FirstRow), QStringList({"First", "June", "02:00 am"}));
             QCOMPARE(ModeOf(StartOf(*Form)), FirstLast);
         }
-        QCOMPARE(Hex(Form->RebuildDstInfo(zone)), expected);
+        QCOMPARE(Hex(Form->RulePage().RebuildDstInfo(zone)), expected);
     }
 
     // A kept half belongs to the zone it was loaded for; another zone reads the page as it stands.
@@ -632,8 +633,8 @@ private slots:
         const DstInfo stored = Rule({1, 0, -3, 0, 3, 2, 8}, {60, 0, -2, 0, 10, 2, 0});
         Form->SelectZone(NewYork);
         Form->LoadRule(stored);
-        QCOMPARE(Form->RebuildDstInfo(NewYork), stored);
-        QCOMPARE(Form->RebuildDstInfo(Amsterdam).Start.Selector, 2); // the day row's initial "2"
+        QCOMPARE(Form->RulePage().RebuildDstInfo(NewYork), stored);
+        QCOMPARE(Form->RulePage().RebuildDstInfo(Amsterdam).Start.Selector, 2); // the day row's initial "2"
     }
 };
 

@@ -234,7 +234,7 @@ private slots:
     void clearingShowsTheClocksOwnRuleAgain() {
         const DstInfo own = DefaultDst(London); // last Sunday of April .. last Sunday of October
         Form->Load(Clock(NewYork, "America/New_York", own));
-        const DstInfo rebuiltMeanwhile = Form->RebuildDstInfo(London);
+        const DstInfo rebuiltMeanwhile = Form->RulePage().RebuildDstInfo(London);
         QCOMPARE(StartOf(*Form).Texts(), (QStringList{"8", "March", "02:00 am"}));
 
         DatabaseBox(*Form)->click();
@@ -244,7 +244,7 @@ private slots:
         QCOMPARE(StartOf(*Form).Texts(), (QStringList{"Last", "April", "01:00 am"}));
         QCOMPARE(EndOf(*Form).Texts(), (QStringList{"Last", "October", "01:00 am"}));
         VerifyRuleControlsEnabled(true);
-        QCOMPARE(Form->RebuildDstInfo(London), own);
+        QCOMPARE(Form->RulePage().RebuildDstInfo(London), own);
         QCOMPARE(rebuiltMeanwhile, own);
     }
 
@@ -255,12 +255,12 @@ private slots:
         UserSelects(*Form, London);
         QVERIFY(DatabaseBox(*Form)->isChecked());
         QCOMPARE(StartOf(*Form).Texts(), (QStringList{"Last", "March", "01:00 am"})); // the database's
-        QCOMPARE(Form->RebuildDstInfo(London), DefaultDst(London));
+        QCOMPARE(Form->RulePage().RebuildDstInfo(London), DefaultDst(London));
         VerifyRuleControlsEnabled(false);
 
         Form->LoadRule(DefaultDst(NewYork));
         QCOMPARE(StartOf(*Form).Texts(), (QStringList{"Last", "March", "01:00 am"}));
-        QCOMPARE(Form->RebuildDstInfo(NewYork), DefaultDst(NewYork));
+        QCOMPARE(Form->RulePage().RebuildDstInfo(NewYork), DefaultDst(NewYork));
         VerifyRuleControlsEnabled(false);
     }
 
@@ -272,10 +272,10 @@ private slots:
         own.Start.Minute = 9;
         Form->Load(Clock(NewYork, "America/New_York", own));
         QCOMPARE(StartOf(*Form).CurrentMode(), DayOfMonth); // the database's second Sunday of March
-        QCOMPARE(Form->RebuildDstInfo(NewYork), own);
+        QCOMPARE(Form->RulePage().RebuildDstInfo(NewYork), own);
         DatabaseBox(*Form)->click();
         QCOMPARE(StartOf(*Form).CurrentMode(), NoMode);
-        QCOMPARE(Form->RebuildDstInfo(NewYork), own);
+        QCOMPARE(Form->RulePage().RebuildDstInfo(NewYork), own);
     }
 
     void storeGivesTheName_data() {
@@ -331,7 +331,7 @@ private slots:
         QVERIFY(!DatabaseBox(*Form)->isChecked());
         QCOMPARE(StartOf(*Form).Texts(), (QStringList{"First", "April", "02:00 am"}));
         VerifyRuleControlsEnabled(true);
-        QCOMPARE(Form->RebuildDstInfo(NewYork), DefaultDst(NewYork));
+        QCOMPARE(Form->RulePage().RebuildDstInfo(NewYork), DefaultDst(NewYork));
     }
 };
 

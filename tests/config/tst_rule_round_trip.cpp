@@ -1,6 +1,6 @@
 // A clock's daylight-saving rule through the settings file: save, load, save again. The loader
-// shows each stored rule on the Configure dialog's page and the clock rebuilds its rule from the
-// page, as the program does; the store is held in memory.
+// shows each stored rule on the Configure dialog's page and the clock applies its settings from
+// the page with the program's own step; the store is held in memory.
 
 #include <QComboBox>
 #include <QRadioButton>
@@ -12,6 +12,7 @@
 #include "config/config_form.h"
 #include "config_form_controls.h"
 #include "engine/clock_settings.h"
+#include "engine/clock_zone.h"
 #include "engine/dst.h"
 #include "engine/zone_list.h"
 #include "store/clock_store.h"
@@ -41,13 +42,15 @@ public:
     velmora::engine::ClockSettings& Settings() override { return Values; }
     void SetTimeColor(velmora::engine::TColor color) override { Values.TimeColor = color; }
     void SetTimeFontColor(velmora::engine::TColor color) override { Values.TimeFontColor = color; }
-    void ApplySettings() override { Values.DstInfo = Form.RebuildDstInfo(Values.TimeZone); }
+    // The program's own step: offsets, then the rule rebuilt from the page.
+    void ApplySettings() override { velmora::engine::ApplySettings(Values, Form.RulePage(), Zone); }
     void StartClock() override {}
     void ShowClock() override {}
     void InitNewClock() override {}
     void CentreOnScreen() override {}
 
     velmora::engine::ClockSettings Values;
+    velmora::engine::ClockZone Zone;
 
 private:
     TConfigForm& Form;
@@ -201,7 +204,7 @@ private slots:
         EditGroup(c.RadioButton1, {c.ComboBox1, c.ComboBox2, c.ComboBox3}, c.RadioButton2,
                   {c.ComboBox4, c.ComboBox5, c.ComboBox6}, end);
         Form->SetDSTChecked(enabled);
-        RoundTrip(zone, Form->RebuildDstInfo(zone));
+        RoundTrip(zone, Form->RulePage().RebuildDstInfo(zone));
     }
 
     // Stored rules that the page cannot take back as they are: a form other than the zone's

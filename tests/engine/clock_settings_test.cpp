@@ -96,26 +96,26 @@ TEST(ZoneOffsetLimitsTest, ThirtyTwoBitExtremesAreIntegers) {
 }
 
 TEST(DeriveOffsetsTest, DerivesFromScratchEachTime) {
-    ClockSettings settings;
+    TestClock settings;
     settings.TimeZoneCaption = "(GMT -03:30) Newfoundland";
     DeriveOffsets(settings);
     DeriveOffsets(settings);
-    EXPECT_EQ(settings.OffsetHours, -3);
-    EXPECT_EQ(settings.OffsetMinutes, -30);
+    EXPECT_EQ(settings.Zone.OffsetHours, -3);
+    EXPECT_EQ(settings.Zone.OffsetMinutes, -30);
     settings.TimeZoneCaption = "(GMT) London";
     DeriveOffsets(settings);
-    EXPECT_EQ(settings.OffsetHours, 0);
-    EXPECT_EQ(settings.OffsetMinutes, 0);
+    EXPECT_EQ(settings.Zone.OffsetHours, 0);
+    EXPECT_EQ(settings.Zone.OffsetMinutes, 0);
 }
 
 TEST(DeriveOffsetsTest, FailureLeavesTheOffsetsAsTheyWere) {
-    ClockSettings settings;
+    TestClock settings;
     settings.TimeZoneCaption = "(GMT +05:30) Bombay";
     DeriveOffsets(settings);
     settings.TimeZoneCaption = "(GMT +05:3x) Bombay";
     EXPECT_THROW(DeriveOffsets(settings), ZoneOffsetError);
-    EXPECT_EQ(settings.OffsetHours, 5);
-    EXPECT_EQ(settings.OffsetMinutes, 30);
+    EXPECT_EQ(settings.Zone.OffsetHours, 5);
+    EXPECT_EQ(settings.Zone.OffsetMinutes, 30);
 }
 
 } // namespace

@@ -29,7 +29,7 @@ class ClockTextsTest : public testing::TestWithParam<TextsRow> {};
 // The reading: Friday 5 June 1998, 14:03:09 local time on a machine two hours east of UTC.
 TEST_P(ClockTextsTest, GivesWhatTheClockShows) {
     const TextsRow& row = GetParam();
-    ClockSettings settings;
+    TestClock settings;
     settings.TimeZoneCaption = row.ZoneCaption;
     settings.Hour24 = row.Hour24;
     settings.ShowSeconds = row.ShowSeconds;
@@ -42,11 +42,12 @@ TEST_P(ClockTextsTest, GivesWhatTheClockShows) {
     }
     DeriveOffsets(settings);
 
-    const ClockTexts texts = ClockTextsAt(settings, ReadingOf(At(1998, 6, 5, 14, 3, 9), -120));
+    const ClockTexts texts = ClockTextsAt(settings, settings.Zone, ReadingOf(At(1998, 6, 5, 14, 3, 9), -120));
     EXPECT_EQ(texts.TimeText, row.TimeText);
     EXPECT_EQ(texts.InfoLine, row.InfoLine);
     const bool hasDate = std::string(row.Template).find("$DATE") != std::string::npos;
-    EXPECT_EQ(settings.DateString, hasDate ? std::string(texts.InfoLine) : std::string("before"));
+    EXPECT_EQ(texts.DateString, hasDate ? std::string(texts.InfoLine) : std::string("before"));
+    EXPECT_EQ(settings.DateString, "before"); // the clock's settings are only read
 }
 
 INSTANTIATE_TEST_SUITE_P(Clocks, ClockTextsTest,
@@ -64,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Clocks, ClockTextsTest,
 
 // The texts come from the same conversion and formatting as the separate engine steps.
 TEST(ClockTextsTest, AgreesWithTheSeparateSteps) {
-    ClockSettings settings;
+    TestClock settings;
     settings.TimeZoneCaption = std::string(ZoneCaption(FirstClockZone));
     settings.CaptionString2 = "$WEEKDAY $YEAR";
     settings.DstInfo = DefaultDst(FirstClockZone);
@@ -73,7 +74,7 @@ TEST(ClockTextsTest, AgreesWithTheSeparateSteps) {
 
     std::string date;
     const ZoneDateTime t = ZoneNow(settings, reading);
-    const ClockTexts texts = ClockTextsAt(settings, reading);
+    const ClockTexts texts = ClockTextsAt(settings, settings.Zone, reading);
     EXPECT_EQ(texts.TimeText, FormatTimeText(t, settings.Hour24, settings.ShowSeconds));
     EXPECT_EQ(texts.InfoLine, ExpandCaption(settings.CaptionString2, t, date));
 }

@@ -38,8 +38,8 @@ ClockReading ReadingAtUtc(std::int64_t utc, std::int32_t biasMinutes) {
 }
 
 // A clock of zone-list entry `zone` in the database mode, settings applied.
-ClockSettings DatabaseClock(std::int32_t zone, std::string_view name) {
-    ClockSettings settings;
+TestClock DatabaseClock(std::int32_t zone, std::string_view name) {
+    TestClock settings;
     settings.TimeZone = zone;
     settings.TimeZoneCaption = std::string(ZoneCaption(zone));
     settings.TimeZoneName = std::string(name);
@@ -73,7 +73,7 @@ TEST_P(ZoneTableTest, ExistsAndAgreesWithGlibcAcross2026) {
     const std::string name(IanaZoneName(zone));
     SCOPED_TRACE(std::string(ZoneCaption(zone)) + " -> " + name);
     ASSERT_NE(FindDatabaseZone(name), nullptr) << "not in the installed time-zone database";
-    const ClockSettings clock = DatabaseClock(zone, name);
+    const TestClock clock = DatabaseClock(zone, name);
     ASSERT_TRUE(UsesTimeZoneDatabase(clock));
 
     const ScopedTz tz(name);
@@ -132,7 +132,7 @@ TEST(ZoneTableNamesTest, EntriesWhoseCaptionsAreOutOfDateFollowThePlace) {
 using namespace test::zones;
 
 TEST(DatabaseModeTest, TheMachinesOwnDaylightChangeDoesNotShiftAnotherZone) {
-    const ClockSettings london = DatabaseClock(London, "Europe/London");
+    const TestClock london = DatabaseClock(London, "Europe/London");
     // A machine in New York reads 01:59 EST and, one minute later, 03:00 EDT (8 March 2026).
     EXPECT_EQ(ZoneNow(london, ReadingOf(At(2026, 3, 8, 1, 59, 30), 300)), At(2026, 3, 8, 6, 59, 30));
     EXPECT_EQ(ZoneNow(london, ReadingOf(At(2026, 3, 8, 3, 0, 30), 240)), At(2026, 3, 8, 7, 0, 30));
@@ -140,7 +140,7 @@ TEST(DatabaseModeTest, TheMachinesOwnDaylightChangeDoesNotShiftAnotherZone) {
 
 TEST(DatabaseModeTest, TheNameWinsOverTheEntryAndTheRule) {
     // An edited file: Bombay's entry and an enabled rule, but the name of New York.
-    ClockSettings clock;
+    TestClock clock;
     clock.TimeZone = FirstClockZone;
     clock.TimeZoneCaption = std::string(ZoneCaption(FirstClockZone));
     clock.TimeZoneName = "America/New_York";
@@ -161,12 +161,12 @@ class DatabaseFallbackTest : public testing::TestWithParam<FallbackRow> {};
 
 // Without a usable name the clock shows exactly what the offset and rule give.
 TEST_P(DatabaseFallbackTest, ShowsTheSpecifiedTime) {
-    ClockSettings specified;
+    TestClock specified;
     specified.TimeZone = NewYork;
     specified.TimeZoneCaption = std::string(ZoneCaption(NewYork));
     specified.DstInfo = DefaultDst(NewYork);
     DeriveOffsets(specified);
-    ClockSettings named = specified;
+    TestClock named = specified;
     named.TimeZoneName = GetParam().TimeZoneName;
     DeriveOffsets(named);
     EXPECT_FALSE(UsesTimeZoneDatabase(named));
@@ -182,14 +182,14 @@ INSTANTIATE_TEST_SUITE_P(Names, DatabaseFallbackTest,
                          RowName{});
 
 TEST(DatabaseModeTest, SettingsNeverAppliedShowTheLocalTime) {
-    ClockSettings fresh;
+    TestClock fresh;
     fresh.TimeZoneName = "Asia/Kolkata";
     EXPECT_FALSE(UsesTimeZoneDatabase(fresh));
     EXPECT_EQ(ZoneNow(fresh, ReadingOf(At(2026, 6, 5, 12, 0, 0), 300)), At(2026, 6, 5, 12, 0, 0));
 }
 
 TEST(DatabaseModeTest, AFailedApplyLeavesTheModeAsItWas) {
-    ClockSettings clock = DatabaseClock(London, "Europe/London");
+    TestClock clock = DatabaseClock(London, "Europe/London");
     clock.TimeZoneName = "";
     clock.TimeZoneCaption = "(GMT +5) Nowhere";
     EXPECT_ANY_THROW(DeriveOffsets(clock));

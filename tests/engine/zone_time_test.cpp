@@ -176,8 +176,8 @@ INSTANTIATE_TEST_SUITE_P(Steps, CarryWalkTest,
 
 // ---- ZoneNow --------------------------------------------------------------------------------
 
-ClockSettings ClockFor(std::int32_t zone) {
-    ClockSettings settings;
+TestClock ClockFor(std::int32_t zone) {
+    TestClock settings;
     settings.TimeZone = zone;
     settings.TimeZoneCaption = std::string(ZoneCaption(zone));
     settings.DstInfo = DefaultDst(zone);
@@ -224,8 +224,8 @@ INSTANTIATE_TEST_SUITE_P(
     RowName{});
 
 TEST(ZoneNowBiasTest, EachReadingBringsItsOwnBias) {
-    const ClockSettings bombay = ClockFor(Bombay);
-    const ClockSettings before = bombay;
+    const TestClock bombay = ClockFor(Bombay);
+    const TestClock before = bombay;
     // The machine moves from UTC to India between two readings: the same clock follows without
     // its settings being applied again.
     EXPECT_EQ(ZoneNow(bombay, ReadingOf(At(1998, 6, 5, 12, 0, 0), 0)), At(1998, 6, 5, 17, 30, 0));
@@ -233,11 +233,11 @@ TEST(ZoneNowBiasTest, EachReadingBringsItsOwnBias) {
     // ... and a machine entering its own daylight time (bias 300 -> 240) likewise.
     EXPECT_EQ(ZoneNow(bombay, ReadingOf(At(1998, 4, 5, 1, 59, 0), 300)), At(1998, 4, 5, 12, 29, 0));
     EXPECT_EQ(ZoneNow(bombay, ReadingOf(At(1998, 4, 5, 3, 0, 0), 240)), At(1998, 4, 5, 12, 30, 0));
-    EXPECT_EQ(bombay.OffsetMinutes, before.OffsetMinutes);
+    EXPECT_EQ(bombay.Zone.OffsetMinutes, before.Zone.OffsetMinutes);
 }
 
 TEST(ZoneNowBiasTest, UnappliedSettingsShowLocalTime) {
-    ClockSettings fresh; // offsets never derived, rule all zero
+    TestClock fresh; // offsets never derived, rule all zero
     EXPECT_EQ(ZoneNow(fresh, ReadingOf(At(1998, 6, 5, 12, 0, 0), -330)), At(1998, 6, 5, 12, 0, 0));
     // Once derived (a GMT caption), the same reading converts to UTC.
     fresh.TimeZoneCaption = "(GMT) London";

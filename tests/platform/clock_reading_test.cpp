@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "engine/clock_settings.h"
+#include "engine/clock_zone.h"
 #include "engine/zone_list.h"
 
 namespace velmora::platform {
@@ -97,12 +98,13 @@ TEST_F(ZoneEnvironment, ClockFollowsTheMachineAcrossItsTransitions) {
     UseZone("EST5EDT,M4.1.0/2,M10.5.0/2");
     engine::ClockSettings greenwich;
     greenwich.TimeZoneCaption = std::string(engine::ZoneCaption(42)); // "(GMT) Greenwich Mean Time"
-    engine::DeriveOffsets(greenwich);
+    engine::ClockZone zone;
+    engine::DeriveOffsets(greenwich, zone);
     for (const std::time_t day : {std::time_t{891734400}, std::time_t{909273600}}) { // 5 April, 25 October 1998
         for (std::time_t t = day; t < day + 24 * 3600; t += 600) {
             std::tm utc{};
             gmtime_r(&t, &utc);
-            const engine::ZoneDateTime shown = engine::ZoneNow(greenwich, ReadingAt(t, 0));
+            const engine::ZoneDateTime shown = engine::ZoneNow(greenwich, zone, ReadingAt(t, 0));
             ASSERT_EQ(shown, (engine::ZoneDateTime{static_cast<std::uint16_t>(utc.tm_year + 1900),
                                                    static_cast<std::uint16_t>(utc.tm_mon + 1),
                                                    static_cast<std::uint16_t>(utc.tm_mday), utc.tm_wday, utc.tm_hour,

@@ -7,6 +7,9 @@
 #include <ostream>
 #include <string>
 
+#include "engine/clock_settings.h"
+#include "engine/clock_texts.h"
+#include "engine/clock_zone.h"
 #include "engine/zone_time.h"
 
 namespace velmora::engine {
@@ -27,6 +30,21 @@ inline ZoneDateTime At(int year, unsigned month, unsigned day, int hour = 0, int
 
 inline ClockReading ReadingOf(const ZoneDateTime& t, std::int32_t biasMinutes, std::int32_t millisecond = 0) {
     return {t.Year, t.Month, t.Day, t.Weekday, t.Hour, t.Minute, t.Second, millisecond, biasMinutes};
+}
+
+// A clock's settings with what it derives from them, as a clock window holds both.
+struct TestClock : ClockSettings {
+    ClockZone Zone;
+};
+
+inline void DeriveOffsets(TestClock& clock) {
+    DeriveOffsets(clock, clock.Zone);
+}
+inline bool UsesTimeZoneDatabase(const TestClock& clock) {
+    return UsesTimeZoneDatabase(clock.Zone);
+}
+inline ZoneDateTime ZoneNow(const TestClock& clock, const ClockReading& reading) {
+    return ZoneNow(clock, clock.Zone, reading);
 }
 
 // Test names from the Name field of a table row.
