@@ -23,7 +23,7 @@ constexpr std::int64_t SecondsPerHour = 60 * 60;
 // Three letters each, as people write them in a message (the caption macros keep their own names).
 constexpr std::array<std::string_view, 7> WeekdayAbbreviations = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 constexpr std::array<std::string_view, 12> MonthAbbreviations = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+                                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // How far around a wall time the offsets are looked for: more than the largest offset of any zone
 // (14 hours) plus a shift, either way.
@@ -93,9 +93,7 @@ ZoneDateTime ZoneTimeAt(const ClockSettings& settings, std::int64_t utcSeconds) 
 }
 
 OffsetFunction ClockOffsets(const ClockSettings& settings) {
-    return [&settings](std::int64_t utcSeconds) {
-        return WallSeconds(ZoneTimeAt(settings, utcSeconds)) - utcSeconds;
-    };
+    return [&settings](std::int64_t utcSeconds) { return WallSeconds(ZoneTimeAt(settings, utcSeconds)) - utcSeconds; };
 }
 
 std::vector<std::int64_t> InstantsOfWallTime(std::int64_t wallSeconds, const OffsetFunction& offsetAt) {

@@ -16,7 +16,9 @@
 
 #include "clock/clock_form.h"
 #include "clock/clock_owner.h"
+#include "clock/plan_mode.h"
 #include "config/config_form.h"
+#include "engine/plan_time.h"
 #include "engine/zone_time.h"
 #include "platform/clock_reading.h"
 #include "platform/errors.h"
@@ -45,6 +47,8 @@ public:
         --Count;
     }
     TConfigForm& ConfigForm() override { return Dialog; }
+    PlanMode Planning{*this};
+    PlanMode& Plan() override { return Planning; }
     void ShowAbout() override { ++AboutShown; }
     void CloseOwner() override {
         ++OwnerClosed;
@@ -71,6 +75,10 @@ public:
     std::int64_t Milliseconds = 0;
 
     engine::ClockReading Read() override { return Reading; }
+    // Another instant, on a machine that keeps the bias of Reading.
+    engine::ClockReading ReadAt(std::int64_t utcSeconds) override {
+        return engine::ReadingAtUtc(utcSeconds, Reading.BiasMinutes);
+    }
     std::int64_t TimeOfDayMs() override { return ++Milliseconds; }
 };
 

@@ -140,10 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
         WalkRow{"LondonAutumnWeekHours", "Europe/London", UtcSeconds(2026, 10, 24, 23, 0), PlanStep::Hour, 5},
         WalkRow{"LondonAutumnWeekDays", "Europe/London", UtcSeconds(2026, 10, 22, 0, 30), PlanStep::Day, 7},
         WalkRow{"LordHoweHalfHourBack", "Australia/Lord_Howe", UtcSeconds(2026, 4, 4, 14, 0), PlanStep::Quarter, 8},
-        WalkRow{"LordHoweHalfHourForward", "Australia/Lord_Howe", UtcSeconds(2026, 10, 3, 14, 0), PlanStep::Quarter,
-                8},
-        WalkRow{"LordHoweDaysAcrossTheChange", "Australia/Lord_Howe", UtcSeconds(2026, 4, 2, 15, 15), PlanStep::Day,
-                5},
+        WalkRow{"LordHoweHalfHourForward", "Australia/Lord_Howe", UtcSeconds(2026, 10, 3, 14, 0), PlanStep::Quarter, 8},
+        WalkRow{"LordHoweDaysAcrossTheChange", "Australia/Lord_Howe", UtcSeconds(2026, 4, 2, 15, 15), PlanStep::Day, 5},
         WalkRow{"KathmanduQuarterPastMidnight", "Asia/Kathmandu", UtcSeconds(2026, 6, 30, 17, 45), PlanStep::Quarter,
                 6},
         WalkRow{"KathmanduDays", "Asia/Kathmandu", UtcSeconds(2026, 2, 26, 18, 0), PlanStep::Day, 4},
@@ -164,8 +162,8 @@ struct RuleRow {
     std::int64_t Start;
     PlanStep Step;
     int Notches;
-    std::int64_t Planned;  // the instant after the steps
-    std::string Expected;  // the clock's date and time then
+    std::int64_t Planned; // the instant after the steps
+    std::string Expected; // the clock's date and time then
 };
 
 class RuleClockTest : public testing::TestWithParam<RuleRow> {};
@@ -190,39 +188,38 @@ ClockSettings BombayRule() {
 
 INSTANTIATE_TEST_SUITE_P(
     PlanTime, RuleClockTest,
-    testing::Values(
-        RuleRow{"NewYorkSpringForward", &NewYorkRule, UtcSeconds(2026, 4, 5, 6, 30), PlanStep::Quarter, 4,
-                UtcSeconds(2026, 4, 5, 7, 30), "2026-04-05 wd0 03:30:00"},
-        RuleRow{"NewYorkBeforeTheChange", &NewYorkRule, UtcSeconds(2026, 4, 5, 6, 30), PlanStep::Quarter, 2,
-                UtcSeconds(2026, 4, 5, 7, 0), "2026-04-05 wd0 03:00:00"},
-        RuleRow{"NewYorkAutumnFirstPass", &NewYorkRule, UtcSeconds(2026, 10, 25, 5, 30), PlanStep::Hour, 1,
-                UtcSeconds(2026, 10, 25, 6, 30), "2026-10-25 wd0 02:30:00"},
-        RuleRow{"NewYorkAutumnSecondPass", &NewYorkRule, UtcSeconds(2026, 10, 25, 5, 30), PlanStep::Hour, 2,
-                UtcSeconds(2026, 10, 25, 7, 30), "2026-10-25 wd0 02:30:00"},
-        RuleRow{"NewYorkSpringDayIs23Hours", &NewYorkRule, UtcSeconds(2026, 4, 4, 17, 0), PlanStep::Day, 1,
-                UtcSeconds(2026, 4, 5, 16, 0), "2026-04-05 wd0 12:00:00"},
-        RuleRow{"NewYorkAutumnDayIs25Hours", &NewYorkRule, UtcSeconds(2026, 10, 24, 16, 0), PlanStep::Day, 1,
-                UtcSeconds(2026, 10, 25, 17, 0), "2026-10-25 wd0 12:00:00"},
-        RuleRow{"LondonSpringForward", &LondonRule, UtcSeconds(2026, 4, 26, 0, 30), PlanStep::Hour, 1,
-                UtcSeconds(2026, 4, 26, 1, 30), "2026-04-26 wd0 02:30:00"},
-        RuleRow{"LondonSpringDay", &LondonRule, UtcSeconds(2026, 4, 25, 12, 0), PlanStep::Day, 1,
-                UtcSeconds(2026, 4, 26, 11, 0), "2026-04-26 wd0 12:00:00"},
-        RuleRow{"LondonAutumnRepeat", &LondonRule, UtcSeconds(2026, 10, 25, 0, 30), PlanStep::Hour, 1,
-                UtcSeconds(2026, 10, 25, 1, 30), "2026-10-25 wd0 01:30:00"},
-        RuleRow{"LondonAutumnWeekBack", &LondonRule, UtcSeconds(2026, 10, 28, 12, 0), PlanStep::Day, -7,
-                UtcSeconds(2026, 10, 21, 11, 0), "2026-10-21 wd3 12:00:00"},
-        RuleRow{"CustomRuleHalfHourForward", &CustomRuleClock, UtcSeconds(2026, 3, 7, 20, 0), PlanStep::Quarter, 1,
-                UtcSeconds(2026, 3, 7, 20, 15), "2026-03-08 wd0 02:30:00"},
-        RuleRow{"CustomRuleHourLater", &CustomRuleClock, UtcSeconds(2026, 3, 7, 20, 0), PlanStep::Quarter, 4,
-                UtcSeconds(2026, 3, 7, 21, 0), "2026-03-08 wd0 03:15:00"},
-        RuleRow{"CustomRuleEndRepeats", &CustomRuleClock, UtcSeconds(2026, 10, 31, 20, 0), PlanStep::Quarter, 1,
-                UtcSeconds(2026, 10, 31, 20, 15), "2026-11-01 wd0 02:00:00"},
-        RuleRow{"BombayAcrossMidnight", &BombayRule, UtcSeconds(2026, 12, 15, 18, 0), PlanStep::Hour, 1,
-                UtcSeconds(2026, 12, 15, 19, 0), "2026-12-16 wd3 00:30:00"},
-        RuleRow{"BombayAcrossTheYearsEnd", &BombayRule, UtcSeconds(2026, 12, 31, 18, 0), PlanStep::Quarter, 4,
-                UtcSeconds(2026, 12, 31, 19, 0), "2027-01-01 wd5 00:30:00"},
-        RuleRow{"BombayBackIntoTheOldYear", &BombayRule, UtcSeconds(2027, 1, 1, 12, 0), PlanStep::Day, -1,
-                UtcSeconds(2026, 12, 31, 12, 0), "2026-12-31 wd4 17:30:00"}),
+    testing::Values(RuleRow{"NewYorkSpringForward", &NewYorkRule, UtcSeconds(2026, 4, 5, 6, 30), PlanStep::Quarter, 4,
+                            UtcSeconds(2026, 4, 5, 7, 30), "2026-04-05 wd0 03:30:00"},
+                    RuleRow{"NewYorkBeforeTheChange", &NewYorkRule, UtcSeconds(2026, 4, 5, 6, 30), PlanStep::Quarter, 2,
+                            UtcSeconds(2026, 4, 5, 7, 0), "2026-04-05 wd0 03:00:00"},
+                    RuleRow{"NewYorkAutumnFirstPass", &NewYorkRule, UtcSeconds(2026, 10, 25, 5, 30), PlanStep::Hour, 1,
+                            UtcSeconds(2026, 10, 25, 6, 30), "2026-10-25 wd0 02:30:00"},
+                    RuleRow{"NewYorkAutumnSecondPass", &NewYorkRule, UtcSeconds(2026, 10, 25, 5, 30), PlanStep::Hour, 2,
+                            UtcSeconds(2026, 10, 25, 7, 30), "2026-10-25 wd0 02:30:00"},
+                    RuleRow{"NewYorkSpringDayIs23Hours", &NewYorkRule, UtcSeconds(2026, 4, 4, 17, 0), PlanStep::Day, 1,
+                            UtcSeconds(2026, 4, 5, 16, 0), "2026-04-05 wd0 12:00:00"},
+                    RuleRow{"NewYorkAutumnDayIs25Hours", &NewYorkRule, UtcSeconds(2026, 10, 24, 16, 0), PlanStep::Day,
+                            1, UtcSeconds(2026, 10, 25, 17, 0), "2026-10-25 wd0 12:00:00"},
+                    RuleRow{"LondonSpringForward", &LondonRule, UtcSeconds(2026, 4, 26, 0, 30), PlanStep::Hour, 1,
+                            UtcSeconds(2026, 4, 26, 1, 30), "2026-04-26 wd0 02:30:00"},
+                    RuleRow{"LondonSpringDay", &LondonRule, UtcSeconds(2026, 4, 25, 12, 0), PlanStep::Day, 1,
+                            UtcSeconds(2026, 4, 26, 11, 0), "2026-04-26 wd0 12:00:00"},
+                    RuleRow{"LondonAutumnRepeat", &LondonRule, UtcSeconds(2026, 10, 25, 0, 30), PlanStep::Hour, 1,
+                            UtcSeconds(2026, 10, 25, 1, 30), "2026-10-25 wd0 01:30:00"},
+                    RuleRow{"LondonAutumnWeekBack", &LondonRule, UtcSeconds(2026, 10, 28, 12, 0), PlanStep::Day, -7,
+                            UtcSeconds(2026, 10, 21, 11, 0), "2026-10-21 wd3 12:00:00"},
+                    RuleRow{"CustomRuleHalfHourForward", &CustomRuleClock, UtcSeconds(2026, 3, 7, 20, 0),
+                            PlanStep::Quarter, 1, UtcSeconds(2026, 3, 7, 20, 15), "2026-03-08 wd0 02:30:00"},
+                    RuleRow{"CustomRuleHourLater", &CustomRuleClock, UtcSeconds(2026, 3, 7, 20, 0), PlanStep::Quarter,
+                            4, UtcSeconds(2026, 3, 7, 21, 0), "2026-03-08 wd0 03:15:00"},
+                    RuleRow{"CustomRuleEndRepeats", &CustomRuleClock, UtcSeconds(2026, 10, 31, 20, 0),
+                            PlanStep::Quarter, 1, UtcSeconds(2026, 10, 31, 20, 15), "2026-11-01 wd0 02:00:00"},
+                    RuleRow{"BombayAcrossMidnight", &BombayRule, UtcSeconds(2026, 12, 15, 18, 0), PlanStep::Hour, 1,
+                            UtcSeconds(2026, 12, 15, 19, 0), "2026-12-16 wd3 00:30:00"},
+                    RuleRow{"BombayAcrossTheYearsEnd", &BombayRule, UtcSeconds(2026, 12, 31, 18, 0), PlanStep::Quarter,
+                            4, UtcSeconds(2026, 12, 31, 19, 0), "2027-01-01 wd5 00:30:00"},
+                    RuleRow{"BombayBackIntoTheOldYear", &BombayRule, UtcSeconds(2027, 1, 1, 12, 0), PlanStep::Day, -1,
+                            UtcSeconds(2026, 12, 31, 12, 0), "2026-12-31 wd4 17:30:00"}),
     RowName{});
 
 // ---- Wall times that are skipped or passed twice ----------------------------------------------
@@ -234,9 +231,9 @@ TEST(PlanTime, WallTimesOfDatabaseClocksAgreeWithGlibc) {
     };
     // Around the 2026 changes of each zone, whatever the database says they are in this release.
     const std::vector<Case> cases = {
-        {"America/New_York", At(2026, 3, 8, 2, 30)},   {"America/New_York", At(2026, 11, 1, 1, 30)},
-        {"America/New_York", At(2026, 7, 1, 9, 0)},    {"Europe/London", At(2026, 3, 29, 1, 15)},
-        {"Europe/London", At(2026, 10, 25, 1, 45)},    {"Australia/Lord_Howe", At(2026, 4, 5, 1, 45)},
+        {"America/New_York", At(2026, 3, 8, 2, 30)},     {"America/New_York", At(2026, 11, 1, 1, 30)},
+        {"America/New_York", At(2026, 7, 1, 9, 0)},      {"Europe/London", At(2026, 3, 29, 1, 15)},
+        {"Europe/London", At(2026, 10, 25, 1, 45)},      {"Australia/Lord_Howe", At(2026, 4, 5, 1, 45)},
         {"Australia/Lord_Howe", At(2026, 10, 4, 2, 15)}, {"Asia/Kathmandu", At(2026, 1, 1, 0, 0)},
     };
     for (const Case& c : cases) {
@@ -244,7 +241,8 @@ TEST(PlanTime, WallTimesOfDatabaseClocksAgreeWithGlibc) {
         const ClockSettings clock = DatabaseClock(c.Zone);
         const TzScope tz(c.Zone);
         const std::int64_t wall = WallSeconds(c.Wall);
-        EXPECT_EQ(InstantsOfWallTime(wall, ClockOffsets(clock)), GlibcInstantsOf(wall, wall - 15 * Hour, wall + 15 * Hour));
+        EXPECT_EQ(InstantsOfWallTime(wall, ClockOffsets(clock)),
+                  GlibcInstantsOf(wall, wall - 15 * Hour, wall + 15 * Hour));
     }
 }
 
@@ -272,8 +270,8 @@ TEST(PlanTime, MachineThatChangesItsOffsetDuringThePlan) {
     for (const std::string machine : {"Europe/London", "America/New_York", "Australia/Lord_Howe"}) {
         const TzScope tz(machine);
         // Planned from a week before each change of 2026 to a week after, an hour a step.
-        for (const std::int64_t from : {UtcSeconds(2026, 3, 1), UtcSeconds(2026, 3, 29), UtcSeconds(2026, 9, 27),
-                                        UtcSeconds(2026, 10, 25)}) {
+        for (const std::int64_t from :
+             {UtcSeconds(2026, 3, 1), UtcSeconds(2026, 3, 29), UtcSeconds(2026, 9, 27), UtcSeconds(2026, 10, 25)}) {
             for (std::int64_t planned = from; planned < from + 14 * Day; planned += Hour) {
                 long offset = 0;
                 const ZoneDateTime local = GlibcLocalTime(planned, &offset);
@@ -305,8 +303,10 @@ TEST(PlanTime, MachineThatChangesItsOffsetDuringThePlan) {
 TEST(PlanTime, OffsetMarks) {
     EXPECT_EQ(OffsetMark(0), "+0:00");
     EXPECT_EQ(OffsetMark(3 * Hour + 15 * Minute), "+3:15");
-    EXPECT_EQ(OffsetMark(-(15 * Minute)), "\xE2\x88\x92" "0:15");
-    EXPECT_EQ(OffsetMark(-(Day + 2 * Hour)), "\xE2\x88\x92" "1 day 2:00");
+    EXPECT_EQ(OffsetMark(-(15 * Minute)), "\xE2\x88\x92"
+                                          "0:15");
+    EXPECT_EQ(OffsetMark(-(Day + 2 * Hour)), "\xE2\x88\x92"
+                                             "1 day 2:00");
     EXPECT_EQ(OffsetMark(2 * Day + 45 * Minute), "+2 days 0:45");
     EXPECT_EQ(OffsetMark(23 * Hour), "+23:00");
     EXPECT_EQ(OffsetMark(Day + 59), "+1 day 0:00"); // seconds are cut off
@@ -326,8 +326,7 @@ TEST(PlanTime, CopyLines) {
     ClockSettings london = DatabaseClock("Europe/London", "(GMT) London");
     london.Hour24 = true;
     EXPECT_EQ(CopyLine(london, UtcSeconds(2027, 1, 1, 0, 5)), "Fri 1 Jan 00:05  London (GMT)");
-    EXPECT_EQ(CopyLine(CustomRuleClock(), UtcSeconds(2026, 3, 7, 21, 0)),
-              "Sun 8 Mar 03:15 AM  Kathmandu (GMT +06:15)");
+    EXPECT_EQ(CopyLine(CustomRuleClock(), UtcSeconds(2026, 3, 7, 21, 0)), "Sun 8 Mar 03:15 AM  Kathmandu (GMT +06:15)");
 }
 
 } // namespace
