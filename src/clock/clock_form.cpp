@@ -357,9 +357,19 @@ QString TClockForm::ComputeTexts(const engine::ClockReading& reading) {
 
 void TClockForm::ShowPlanLook(bool planning) {
     // While planning, the time strip takes the information line's colours: the clock keeps its
-    // size and place, and the time can be read whatever the clock's own colours are.
-    TimePanel->SetColor(planning ? InfoPanel->Color() : FSettings.TimeColor);
-    TimeLabel->SetFontColor(planning ? InfoLabel->FontColor() : FSettings.TimeFontColor);
+    // size and place, and the time can be read whatever the clock's own colours are. A clock that
+    // has those colours already takes them the other way round.
+    engine::TColor back = FSettings.TimeColor;
+    engine::TColor text = FSettings.TimeFontColor;
+    if (planning) {
+        const engine::TColor face = InfoPanel->Color();
+        const engine::TColor ink = InfoLabel->FontColor();
+        const bool sameAsLine = back == face && text == ink;
+        back = sameAsLine ? ink : face;
+        text = sameAsLine ? face : ink;
+    }
+    TimePanel->SetColor(back);
+    TimeLabel->SetFontColor(text);
 }
 
 void TClockForm::changeEvent(QEvent* event) {
@@ -638,7 +648,13 @@ void TClockForm::PlanTimeClick(QObject*) {
 
 void TClockForm::CopyTimesClick(QObject*) {
     platform::Guarded([this] {
-        QGuiApplication::clipboard()->setText(CopyTimesText(FOwner.ClockList(), FOwner.Plan().ShownInstant()));
+        const QString text = CopyTimesText(FOwner.ClockList(), FOwner.Plan().ShownInstant());
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->setText(text);
+        // Where there is one (X11), the selection too, for a middle-click paste.
+        if (clipboard->supportsSelection()) {
+            clipboard->setText(text, QClipboard::Selection);
+        }
     });
 }
 

@@ -1,8 +1,8 @@
 #include "clock/plan_mode.h"
 
 #include <QKeyEvent>
-#include <QWidget>
 #include <QWheelEvent>
+#include <QWidget>
 
 #include "clock/clock_form.h"
 #include "clock/clock_owner.h"
@@ -109,8 +109,8 @@ void PlanMode::Changed() {
 }
 
 bool PlanMode::eventFilter(QObject* watched, QEvent* event) {
-    auto* clock = watched->isWidgetType() ? qobject_cast<TClockForm*>(static_cast<QWidget*>(watched)->window())
-                                          : nullptr;
+    auto* clock =
+        watched->isWidgetType() ? qobject_cast<TClockForm*>(static_cast<QWidget*>(watched)->window()) : nullptr;
     if (clock == nullptr) {
         return QObject::eventFilter(watched, event);
     }

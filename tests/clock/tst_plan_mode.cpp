@@ -129,16 +129,20 @@ private slots:
         QTest::addColumn<QString>("mark");
         QTest::addColumn<QString>("weekday");
         QTest::addRow("a notch: a quarter of an hour")
-            << 1 << Qt::KeyboardModifiers() << QStringList{"14:20", "19:50", "09:20 AM"} << "+0:15" << "Sun";
+            << 1 << Qt::KeyboardModifiers() << QStringList{"14:20", "19:50", "09:20 AM"} << "+0:15"
+            << "Sun";
         QTest::addRow("Shift: an hour") << 1 << Qt::KeyboardModifiers(Qt::ShiftModifier)
-                                        << QStringList{"15:05", "20:35", "10:05 AM"} << "+1:00" << "Sun";
+                                        << QStringList{"15:05", "20:35", "10:05 AM"} << "+1:00"
+                                        << "Sun";
         QTest::addRow("Ctrl: a day") << 1 << Qt::KeyboardModifiers(Qt::ControlModifier)
-                                     << QStringList{"14:05", "19:35", "09:05 AM"} << "+1 day 0:00" << "Mon";
-        QTest::addRow("four notches back") << -4 << Qt::KeyboardModifiers() << QStringList{"13:05", "18:35", "08:05 AM"}
-                                           << Minus + "1:00" << "Sun";
-        QTest::addRow("Ctrl back: the day before")
-            << -1 << Qt::KeyboardModifiers(Qt::ControlModifier) << QStringList{"14:05", "19:35", "09:05 AM"}
-            << Minus + "1 day 0:00" << "Sat";
+                                     << QStringList{"14:05", "19:35", "09:05 AM"} << "+1 day 0:00"
+                                     << "Mon";
+        QTest::addRow("four notches back")
+            << -4 << Qt::KeyboardModifiers() << QStringList{"13:05", "18:35", "08:05 AM"} << Minus + "1:00"
+            << "Sun";
+        QTest::addRow("Ctrl back: the day before") << -1 << Qt::KeyboardModifiers(Qt::ControlModifier)
+                                                   << QStringList{"14:05", "19:35", "09:05 AM"} << Minus + "1 day 0:00"
+                                                   << "Sat";
     }
 
     void wheelOverAnyClockMovesEveryClock() {
@@ -184,6 +188,13 @@ private slots:
         // Nothing of the plan reaches the settings that are saved.
         QCOMPARE(FBombay->Settings().TimeColor, own.TimeColor);
         QCOMPARE(FBombay->Settings().TimeFontColor, own.TimeFontColor);
+
+        // A clock in the line's own colours shows them the other way round.
+        FNewYork->SetTimeColor(FNewYork->InfoPanel->Color());
+        FNewYork->SetTimeFontColor(FNewYork->InfoLabel->FontColor());
+        FNewYork->ThreadedTimerTimer(FNewYork->ThreadedTimer);
+        QCOMPARE(FNewYork->TimePanel->Color(), FNewYork->InfoLabel->FontColor());
+        QCOMPARE(FNewYork->TimeLabel->FontColor(), FNewYork->InfoPanel->Color());
 
         QTest::keyClick(FNewYork, Qt::Key_Escape);
         QVERIFY(!Plan().Active());
@@ -285,7 +296,9 @@ private slots:
             << QList<QRect>{{400, 12, 150, 60}, {10, 10, 150, 60}, {200, 8, 150, 60}} << QList<int>{1, 2, 0};
         QTest::addRow("a column") << QList<QRect>{{10, 300, 150, 60}, {10, 10, 150, 60}, {10, 150, 150, 60}}
                                   << QList<int>{1, 2, 0};
-        QTest::addRow("two rows") << QList<QRect>{{300, 200, 150, 60}, {10, 210, 150, 60}, {300, 5, 150, 60},
+        QTest::addRow("two rows") << QList<QRect>{{300, 200, 150, 60},
+                                                  {10, 210, 150, 60},
+                                                  {300, 5, 150, 60},
                                                   {10, 10, 150, 60}}
                                   << QList<int>{3, 2, 1, 0};
     }
