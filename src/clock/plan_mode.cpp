@@ -42,7 +42,7 @@ std::int64_t PlanMode::ShownInstant() const {
 }
 
 engine::ClockReading PlanMode::ShownReading(const engine::ClockReading& now) const {
-    return FActive ? platform::CurrentClock().ReadAt(FPlanned) : now;
+    return FActive ? FPlannedReading : now;
 }
 
 std::string PlanMode::Mark() const {
@@ -50,7 +50,7 @@ std::string PlanMode::Mark() const {
 }
 
 std::string PlanMode::Tip() const {
-    return FActive ? engine::PlanningTip(platform::CurrentClock().ReadAt(FPlanned)) : std::string();
+    return FActive ? engine::PlanningTip(FPlannedReading) : std::string();
 }
 
 void PlanMode::Watch(TClockForm& clock) {
@@ -95,6 +95,7 @@ void PlanMode::End() {
 
 void PlanMode::Changed() {
     if (FActive) {
+        FPlannedReading = platform::CurrentClock().ReadAt(FPlanned);
         FIdle.start();
     }
     // Every clock shows it at once rather than at its next tick. A copy: nothing here closes a

@@ -69,7 +69,8 @@ private:
     bool FActive = false;
     std::int64_t FStart = 0; // now, when planning began
     std::int64_t FPlanned = 0;
-    int FWheelRest = 0; // eighths of a degree turned that make no whole notch yet
+    engine::ClockReading FPlannedReading; // the machine's reading at FPlanned, taken when it is set
+    int FWheelRest = 0;                   // eighths of a degree turned that make no whole notch yet
     QTimer FIdle;
 };
 
