@@ -22,6 +22,7 @@
 
 #include "clock/clock_form.h"
 #include "clock/clock_owner.h"
+#include "clock/plan_mode.h"
 #include "clock/threaded_timer.h"
 #include "config/config_form.h"
 #include "engine/clock_settings.h"
@@ -54,6 +55,8 @@ public:
         --Count;
     }
     velmora::TConfigForm& ConfigForm() override { return Dialog; }
+    velmora::PlanMode Planning{*this};
+    velmora::PlanMode& Plan() override { return Planning; }
     void ShowAbout() override {}
     void CloseOwner() override {}
     void RequestQuit() override {}

@@ -15,6 +15,7 @@
 #include "app/autostart.h"
 #include "app/win_tray.h"
 #include "clock/clock_form.h"
+#include "clock/plan_mode.h"
 #include "config/config_form.h"
 #include "platform/desktop_windows.h"
 #include "platform/errors.h"
@@ -57,8 +58,17 @@ TMainForm::TMainForm(QuitFunction quit, QWidget* parent) : QWidget(parent), FQui
     WinTray->SetShowDesigning(false);
     WinTray->SetIcon(VelmoraIcon());
     WinTray->SetToolTip(QStringLiteral("Velmora"));
-    WinTray->OnClick = [this](QObject* sender) { ShowHideItemClick(sender); };
+    // A click on the icon also brings planning clocks back to now.
+    WinTray->OnClick = [this](QObject* sender) {
+        platform::Guarded([this] { FPlan->End(); });
+        ShowHideItemClick(sender);
+    };
     WinTray->SetPopupMenu(PopupMenu);
+
+    FPlan = new PlanMode(*this, this);
+    FPlan->OnChanged = [this] {
+        WinTray->SetToolTip(FPlan->Active() ? QString::fromStdString(FPlan->Tip()) : QStringLiteral("Velmora"));
+    };
 
     FormCreate();
 

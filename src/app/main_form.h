@@ -16,6 +16,7 @@ class QWindow;
 
 namespace velmora {
 
+class PlanMode;
 class TAboutForm;
 class TAutostart;
 class TClockForm;
@@ -80,6 +81,7 @@ public:
     void RegisterClock(TClockForm& clock) override;
     void UnregisterClock(TClockForm& clock) override;
     TConfigForm& ConfigForm() override;
+    PlanMode& Plan() override { return *FPlan; }
     void ShowAbout() override;
     void CloseOwner() override;
     void RequestQuit() override;
@@ -114,6 +116,7 @@ private:
     void WindowDestroyed(QWindow* window);
     void EndProgram(int exitCode);
 
+    PlanMode* FPlan = nullptr; // a child of this form
     TAboutForm* FAboutForm = nullptr;
     TConfigForm* FConfigForm = nullptr;
     std::int32_t FClockCount = 0;

@@ -1,6 +1,7 @@
 #include "clock/clock_form.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDialog>
@@ -20,8 +21,11 @@
 
 #include "clock/bevel.h"
 #include "clock/clock_owner.h"
+#include "clock/copy_times.h"
 #include "clock/label3d.h"
 #include "clock/panel.h"
+#include "clock/plan_mode.h"
+#include "clock/plan_time_dialog.h"
 #include "clock/threaded_timer.h"
 #include "clock/tick_schedule.h"
 #include "config/config_form.h"
@@ -79,6 +83,12 @@ QString VisibleStart(const QString& text, const QFontMetrics& metrics, int maxWi
         --fits; // never half a character
     }
     return text.left(fits);
+}
+
+// The window's width for an information line this wide: in effect 33 pixels more than the wider of
+// the line and the time strip's text.
+int ClientWidthFor(int infoWidth, int amWidth) {
+    return infoWidth >= amWidth + WindowPanelWidth ? infoWidth + WidthSpare : amWidth + WidthSpare + WindowPanelWidth;
 }
 
 bool PlatformPlacesWindows() {
@@ -189,6 +199,10 @@ void TClockForm::CreatePopupMenu() {
     ConfigureClock =
         item(QStringLiteral("&Configure..."), QKeySequence(Qt::CTRL | Qt::Key_C), &TClockForm::ConfigureClockClick);
     AboutVelmora = item(QStringLiteral("About..."), QKeySequence(), &TClockForm::AboutVelmoraClick);
+    N3 = PopupMenu->addSeparator();
+    PlanTime = item(QStringLiteral("&Plan a time\u2026"), QKeySequence(), &TClockForm::PlanTimeClick);
+    CopyTimes = item(QStringLiteral("Copy &times"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
+                     &TClockForm::CopyTimesClick);
     N2 = PopupMenu->addSeparator();
     CloseClock = item(QStringLiteral("C&lose"), QKeySequence(Qt::CTRL | Qt::Key_F4), &TClockForm::CloseClockClick);
     ExitVelmora = item(QStringLiteral("E&xit"), QKeySequence(Qt::ALT | Qt::Key_F4), &TClockForm::ExitVelmoraClick);
@@ -198,6 +212,7 @@ void TClockForm::FormCreate() {
     ShapeWindow();
     FOwner.RegisterClock(*this);
     FRegistered = true;
+    FOwner.Plan().Watch(*this);
     const bool canClose = FOwner.ClockCount() > 1;
     for (TClockForm* clock : FOwner.ClockList()) {
         clock->CloseClock->setEnabled(canClose);
@@ -284,7 +299,7 @@ void TClockForm::ThreadedTimerTimer(QObject* sender) {
             FTextsDeferred = true;
             return;
         }
-        TimeLabel->SetCaption(ComputeTexts(reading));
+        TimeLabel->SetCaption(ComputeTexts(FOwner.Plan().ShownReading(reading)));
         PublishTexts();
     });
 }
@@ -295,7 +310,7 @@ void TClockForm::showEvent(QShowEvent* event) {
         FTextsDeferred = false;
         // Before the window's first paint, so that it never shows a stale time.
         platform::Guarded([this] {
-            TimeLabel->SetCaption(ComputeTexts(platform::CurrentClock().Read()));
+            TimeLabel->SetCaption(ComputeTexts(FOwner.Plan().ShownReading(platform::CurrentClock().Read())));
             PublishTexts();
         });
     }
@@ -323,21 +338,44 @@ QString TClockForm::ComputeTexts(const engine::ClockReading& reading) {
         engine::ClockTextsAt(FSettings, FZone, reading, static_cast<std::size_t>(visibleWidth) * MaxBytesPerPixel);
     FSettings.DateString = std::move(texts.DateString);
     std::string& info = texts.InfoLine;
+    const PlanMode& plan = FOwner.Plan();
+    ShowPlanLook(plan.Active());
+    std::string mark = plan.Mark();
     // The line changes at most once a minute: measure it only when it does.
-    if (FInfoWidth < 0 || info != FInfoText) {
+    if (FInfoWidth < 0 || info != FInfoText || mark != FInfoMark) {
         const QFontMetrics metrics(font());
-        const QString text = VisibleStart(FromStd(info), metrics, visibleWidth);
-        InfoLabel->SetCaption(text);
+        QString text = VisibleStart(FromStd(info), metrics, visibleWidth);
         FInfoWidth = metrics.horizontalAdvance(text);
+        if (!mark.empty()) {
+            // The plan's mark goes in front without widening the window: the line's end gives way.
+            const int room = ClientWidthFor(FInfoWidth, FAmWidth) - 2 * MainPanel->FrameWidth();
+            text = metrics.elidedText(FromStd(mark) + QStringLiteral("  ") + text, Qt::ElideRight, room);
+        }
+        InfoLabel->SetCaption(text);
         FInfoText = std::move(info);
+        FInfoMark = std::move(mark);
     }
 
-    // In effect 33 pixels more than the wider of the line and the time strip's text.
-    const int clientWidth =
-        FInfoWidth >= FAmWidth + WindowPanelWidth ? FInfoWidth + WidthSpare : FAmWidth + WidthSpare + WindowPanelWidth;
-    SetClientSize(clientWidth, height());
+    SetClientSize(ClientWidthFor(FInfoWidth, FAmWidth), height());
 
     return FromStd(texts.TimeText);
+}
+
+void TClockForm::ShowPlanLook(bool planning) {
+    // While planning, the time strip takes the information line's colours: the clock keeps its
+    // size and place, and the time can be read whatever the clock's own colours are. A clock that
+    // has those colours already takes them the other way round.
+    engine::TColor back = FSettings.TimeColor;
+    engine::TColor text = FSettings.TimeFontColor;
+    if (planning) {
+        const engine::TColor face = InfoPanel->Color();
+        const engine::TColor ink = InfoLabel->FontColor();
+        const bool sameAsLine = back == face && text == ink;
+        back = sameAsLine ? ink : face;
+        text = sameAsLine ? face : ink;
+    }
+    TimePanel->SetColor(back);
+    TimeLabel->SetFontColor(text);
 }
 
 void TClockForm::changeEvent(QEvent* event) {
@@ -609,6 +647,42 @@ void TClockForm::InitNewClock() {
 
 void TClockForm::AboutVelmoraClick(QObject*) {
     platform::Guarded([this] { FOwner.ShowAbout(); });
+}
+
+void TClockForm::PlanTimeClick(QObject*) {
+    platform::Guarded([this] {
+        PlanMode& plan = FOwner.Plan();
+        TPlanTimeDialog dialog(FSettings, plan.ShownInstant(), this);
+        int result = QDialog::Rejected;
+        {
+            ++FConfigureDepth; // closed meanwhile: released once the dialog has returned
+            const auto leave = qScopeGuard([this] { --FConfigureDepth; });
+            result = dialog.exec();
+        }
+        if (!FRegistered) {
+            if (FConfigureDepth == 0) {
+                deleteLater();
+            }
+            return;
+        }
+        if (result == QDialog::Accepted) {
+            if (const std::optional<std::int64_t> instant = dialog.Instant()) {
+                plan.PlanAt(*instant);
+            }
+        }
+    });
+}
+
+void TClockForm::CopyTimesClick(QObject*) {
+    platform::Guarded([this] {
+        const QString text = CopyTimesText(FOwner.ClockList(), FOwner.Plan().ShownInstant());
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->setText(text);
+        // Where there is one (X11), the selection too, for a middle-click paste.
+        if (clipboard->supportsSelection()) {
+            clipboard->setText(text, QClipboard::Selection);
+        }
+    });
 }
 
 void TClockForm::CloseClockClick(QObject*) {

@@ -50,6 +50,9 @@ public:
     QAction* N1 = nullptr;
     QAction* ConfigureClock = nullptr;
     QAction* AboutVelmora = nullptr;
+    QAction* N3 = nullptr;
+    QAction* PlanTime = nullptr;
+    QAction* CopyTimes = nullptr;
     QAction* N2 = nullptr;
     QAction* CloseClock = nullptr;
     QAction* ExitVelmora = nullptr;
@@ -90,6 +93,8 @@ public:
     void NewClockClick(QObject* sender);
     void ConfigureClockClick(QObject* sender);
     void AboutVelmoraClick(QObject* sender);
+    void PlanTimeClick(QObject* sender);  // "Plan a time…"
+    void CopyTimesClick(QObject* sender); // every clock's time, for now or the plan, to the clipboard
     void CloseClockClick(QObject* sender);
     void ExitVelmoraClick(QObject* sender);
     void FormMouseDown(QObject* sender, QMouseEvent* event);
@@ -122,6 +127,7 @@ private:
     // The tool tip over the information line: the clock's next change (see ClockChangeTip).
     // False when the help event is not over the information line.
     bool ShowChangeTip(const QHelpEvent& help);
+    void ShowPlanLook(bool planning);
     void RunConfigureDialog();
     void FormClose(QObject* sender);
     void LayoutControls();
@@ -138,6 +144,7 @@ private:
     // Text widths in the window's font: "00:00:00 AM", and the information line last shown.
     int FAmWidth = 0;
     std::string FInfoText;
+    std::string FInfoMark; // the plan's mark in front of the line, empty when not planning
     int FInfoWidth = -1;
     bool FRegistered = false;
     // Hidden after being shown (the clock set is hidden): ticks keep the schedule but leave the

@@ -5,6 +5,7 @@
 
 namespace velmora {
 
+class PlanMode;
 class TClockForm;
 class TConfigForm;
 
@@ -23,6 +24,8 @@ public:
     virtual void UnregisterClock(TClockForm& clock) = 0;
 
     virtual TConfigForm& ConfigForm() = 0;
+    // Plan mode of the whole set: what every clock shows while the user plans.
+    virtual PlanMode& Plan() = 0;
 
     virtual void ShowAbout() = 0;   // the About box, modal
     virtual void CloseOwner() = 0;  // Exit: closes the owner form, which saves and closes every clock

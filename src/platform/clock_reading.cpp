@@ -55,6 +55,10 @@ engine::ClockReading ReadSystemClock() {
     return ReadingAt(now.tv_sec, now.tv_nsec);
 }
 
+engine::ClockReading ClockSource::ReadAt(std::int64_t utcSeconds) {
+    return ReadingAt(static_cast<std::time_t>(utcSeconds), 0);
+}
+
 ClockSource& CurrentClock() {
     return *Current.load();
 }

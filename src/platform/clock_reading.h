@@ -22,6 +22,9 @@ class ClockSource {
 public:
     virtual ~ClockSource() = default;
     virtual engine::ClockReading Read() = 0;
+    // The reading the machine takes at another instant, in seconds after 1970-01-01 00:00 UTC,
+    // with the machine's bias at that instant (by default from the machine's zone, as ReadingAt).
+    virtual engine::ClockReading ReadAt(std::int64_t utcSeconds);
     // Time of day in milliseconds, for the wait before a clock's timer starts.
     virtual std::int64_t TimeOfDayMs() = 0;
 };

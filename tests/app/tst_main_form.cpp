@@ -2,9 +2,11 @@
 // owner form's commands, and the end of the program.
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -23,6 +25,8 @@
 #include "app/main_form.h"
 #include "app/win_tray.h"
 #include "clock/clock_form.h"
+#include "clock/label3d.h"
+#include "clock/plan_mode.h"
 #include "clock/threaded_timer.h"
 #include "clock_set_file.h"
 #include "config/config_form.h"
@@ -79,6 +83,7 @@ private slots:
     void secondStartRestoresTheSavedSet();
     void hiddenSetStaysHiddenUntilTheTrayClick();
     void trayClickDoesNothingWhileTheDialogIsOpen();
+    void planningShowsInTheTrayTipAndATrayClickEndsIt();
     void doubleClickLeavesTheSetAsItWas();
     void trayMenuItemsRunTheirCommands();
     void migratedSettingsLoad();
@@ -253,6 +258,33 @@ void TstMainForm::hiddenSetStaysHiddenUntilTheTrayClick() {
         QVERIFY(clock->isVisible());
     }
     QCOMPARE(owner.ShowHideItem->text(), QStringLiteral("Hide"));
+}
+
+void TstMainForm::planningShowsInTheTrayTipAndATrayClickEndsIt() {
+    WriteSettings(QByteArray(TwoClocks).replace("%1", "0"));
+    Start();
+    TMainForm& owner = *Forms->MainForm;
+    TClockForm* london = owner.ClockList().front();
+    QCOMPARE(owner.WinTray->ToolTip(), QStringLiteral("Velmora"));
+
+    QTest::keyClick(london, Qt::Key_Up, Qt::AltModifier | Qt::ShiftModifier);
+    PlanMode& plan = owner.Plan();
+    QVERIFY(plan.Active());
+    // The machine's own time of the planned instant, by Qt's reading of the local zone.
+    const QDateTime local = QDateTime::fromSecsSinceEpoch(plan.Planned(), Qt::LocalTime);
+    const QString expected = QStringLiteral("Planning: ") +
+                             QLocale::c().toString(local, QStringLiteral("ddd d MMM HH:mm")) +
+                             QStringLiteral(" (local)");
+    QCOMPARE(owner.WinTray->ToolTip(), expected);
+    QCOMPARE(TrayCalls.back().Tip, expected);
+
+    // The click shows and hides as always, and the clocks are back to now.
+    Tray->Send(TrayMouseMessage::LeftUp);
+    QVERIFY(!plan.Active());
+    QCOMPARE(owner.WinTray->ToolTip(), QStringLiteral("Velmora"));
+    QCOMPARE(owner.ShowHideItem->text(), QStringLiteral("Show"));
+    QVERIFY(!london->isVisible());
+    QVERIFY(!london->InfoLabel->Caption().startsWith(QLatin1Char('+')));
 }
 
 void TstMainForm::trayClickDoesNothingWhileTheDialogIsOpen() {

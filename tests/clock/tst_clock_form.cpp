@@ -642,9 +642,10 @@ private slots:
     void menuItems() {
         TClockForm* clock = MakeClock(London, "$CITY");
         const QList<QAction*> items = clock->PopupMenu->actions();
-        QCOMPARE(items.size(), 7);
-        const QStringList captions = {"&New", "", "&Configure...", "About...", "", "C&lose", "E&xit"};
-        const QStringList shortcuts = {"Ctrl+N", "", "Ctrl+C", "", "", "Ctrl+F4", "Alt+F4"};
+        QCOMPARE(items.size(), 10);
+        const QStringList captions = {"&New",        "", "&Configure...", "About...", "", "&Plan a time\u2026",
+                                      "Copy &times", "", "C&lose",        "E&xit"};
+        const QStringList shortcuts = {"Ctrl+N", "", "Ctrl+C", "", "", "", "Ctrl+Shift+C", "", "Ctrl+F4", "Alt+F4"};
         for (int i = 0; i < items.size(); ++i) {
             QCOMPARE(items[i]->isSeparator(), captions[i].isEmpty());
             QCOMPARE(items[i]->text(), captions[i]);
@@ -657,9 +658,12 @@ private slots:
         QCOMPARE(items[1], clock->N1);
         QCOMPARE(items[2], clock->ConfigureClock);
         QCOMPARE(items[3], clock->AboutVelmora);
-        QCOMPARE(items[4], clock->N2);
-        QCOMPARE(items[5], clock->CloseClock);
-        QCOMPARE(items[6], clock->ExitVelmora);
+        QCOMPARE(items[4], clock->N3);
+        QCOMPARE(items[5], clock->PlanTime);
+        QCOMPARE(items[6], clock->CopyTimes);
+        QCOMPARE(items[7], clock->N2);
+        QCOMPARE(items[8], clock->CloseClock);
+        QCOMPARE(items[9], clock->ExitVelmora);
     }
 
     void rightClickAnywhereOpensTheMenu_data() {

@@ -16,7 +16,9 @@
 
 #include "clock/clock_form.h"
 #include "clock/clock_owner.h"
+#include "clock/plan_mode.h"
 #include "config/config_form.h"
+#include "engine/plan_time.h"
 #include "engine/zone_time.h"
 #include "fake_clock.h"
 #include "platform/clock_reading.h"
@@ -46,6 +48,8 @@ public:
         --Count;
     }
     TConfigForm& ConfigForm() override { return Dialog; }
+    PlanMode Planning{*this};
+    PlanMode& Plan() override { return Planning; }
     void ShowAbout() override { ++AboutShown; }
     void CloseOwner() override {
         ++OwnerClosed;

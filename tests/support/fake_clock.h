@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine/plan_time.h"
 #include "engine/zone_time.h"
 #include "platform/clock_reading.h"
 
@@ -19,6 +20,10 @@ public:
     std::int64_t Milliseconds = 0;
 
     engine::ClockReading Read() override { return Reading; }
+    // Another instant, on a machine that keeps the bias of Reading.
+    engine::ClockReading ReadAt(std::int64_t utcSeconds) override {
+        return engine::ReadingAtUtc(utcSeconds, Reading.BiasMinutes);
+    }
     std::int64_t TimeOfDayMs() override { return ++Milliseconds; }
 };
 

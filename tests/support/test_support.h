@@ -4,6 +4,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -45,6 +48,60 @@ inline bool UsesTimeZoneDatabase(const TestClock& clock) {
 }
 inline ZoneDateTime ZoneNow(const TestClock& clock, const ClockReading& reading) {
     return ZoneNow(clock, clock.Zone, reading);
+}
+
+// The machine's zone for a scope: TZ=:zone (glibc then reads that zone's tzfile), restored after.
+class TzScope {
+public:
+    explicit TzScope(const std::string& zone) {
+        if (const char* old = std::getenv("TZ")) {
+            FOld = old;
+        }
+        setenv("TZ", (":" + zone).c_str(), 1);
+        tzset();
+    }
+    ~TzScope() {
+        if (FOld) {
+            setenv("TZ", FOld->c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+    TzScope(const TzScope&) = delete;
+    TzScope& operator=(const TzScope&) = delete;
+
+private:
+    std::optional<std::string> FOld;
+};
+
+// glibc's local date and time at a UTC instant, in the zone of TZ: the independent reference for
+// what the time-zone database says.
+inline ZoneDateTime GlibcLocalTime(std::int64_t utcSeconds, long* offsetSeconds = nullptr) {
+    const auto t = static_cast<std::time_t>(utcSeconds);
+    std::tm local{};
+    if (localtime_r(&t, &local) == nullptr) {
+        ADD_FAILURE() << "glibc cannot convert " << utcSeconds;
+        return {};
+    }
+    if (offsetSeconds != nullptr) {
+        *offsetSeconds = local.tm_gmtoff;
+    }
+    ZoneDateTime z;
+    z.Year = static_cast<std::uint16_t>(local.tm_year + 1900);
+    z.Month = static_cast<std::uint16_t>(local.tm_mon + 1);
+    z.Day = static_cast<std::uint16_t>(local.tm_mday);
+    z.Weekday = local.tm_wday;
+    z.Hour = local.tm_hour;
+    z.Minute = local.tm_min;
+    z.Second = local.tm_sec;
+    return z;
+}
+
+// Seconds after 1970-01-01 00:00 UTC.
+inline std::int64_t UtcSeconds(int year, unsigned month, unsigned day, int hour = 0, int minute = 0) {
+    const std::chrono::sys_days date{std::chrono::year{year} / std::chrono::month{month} / std::chrono::day{day}};
+    return std::int64_t{date.time_since_epoch().count()} * 86400 + hour * 3600 + minute * 60;
 }
 
 // Test names from the Name field of a table row.
