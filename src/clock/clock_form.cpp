@@ -652,7 +652,7 @@ void TClockForm::AboutVelmoraClick(QObject*) {
 void TClockForm::PlanTimeClick(QObject*) {
     platform::Guarded([this] {
         PlanMode& plan = FOwner.Plan();
-        TPlanTimeDialog dialog(FSettings, plan.ShownInstant(), this);
+        TPlanTimeDialog dialog(FSettings, FZone, plan.ShownInstant(), this);
         int result = QDialog::Rejected;
         {
             ++FConfigureDepth; // closed meanwhile: released once the dialog has returned

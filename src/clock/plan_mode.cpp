@@ -73,7 +73,7 @@ void PlanMode::Begin() {
 
 void PlanMode::Step(const TClockForm& clock, engine::PlanStep step, int notches) {
     Begin();
-    FPlanned = engine::StepPlan(FPlanned, step, notches, engine::ClockOffsets(clock.Settings()));
+    FPlanned = engine::StepPlan(FPlanned, step, notches, engine::ClockOffsets(clock.Settings(), clock.Zone()));
     Changed();
 }
 

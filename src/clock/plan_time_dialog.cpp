@@ -30,8 +30,9 @@ QString FromStd(const std::string& text) {
 
 } // namespace
 
-TPlanTimeDialog::TPlanTimeDialog(const engine::ClockSettings& clock, std::int64_t shown, QWidget* parent)
-    : QDialog(parent), FClock(clock) {
+TPlanTimeDialog::TPlanTimeDialog(const engine::ClockSettings& clock, const engine::ClockZone& zone,
+                                 std::int64_t shown, QWidget* parent)
+    : QDialog(parent), FClock(clock), FZone(zone) {
     setWindowTitle(QStringLiteral("Plan a time"));
 
     ZoneComboBox = new QComboBox(this);
@@ -81,13 +82,13 @@ TPlanTimeDialog::TPlanTimeDialog(const engine::ClockSettings& clock, std::int64_
 
 engine::OffsetFunction TPlanTimeDialog::Offsets() const {
     if (ZoneComboBox->currentIndex() == ClockZoneItem) {
-        return engine::ClockOffsets(FClock);
+        return engine::ClockOffsets(FClock, FZone);
     }
     return &LocalOffset;
 }
 
 void TPlanTimeDialog::ShowWallTime(std::int64_t utcSeconds) {
-    const engine::ZoneDateTime t = engine::ZoneTimeAt(FClock, utcSeconds);
+    const engine::ZoneDateTime t = engine::ZoneTimeAt(FClock, FZone, utcSeconds);
     DateEdit->setDate(QDate(t.Year, t.Month, t.Day));
     TimeEdit->setTime(QTime(t.Hour, t.Minute));
 }

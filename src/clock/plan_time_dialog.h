@@ -18,6 +18,7 @@ namespace velmora {
 
 namespace engine {
 struct ClockSettings;
+struct ClockZone;
 }
 
 // "Plan a time…": a date and a time in the zone of the clock it was opened on, or in the
@@ -28,7 +29,8 @@ class TPlanTimeDialog : public QDialog {
 public:
     // clock: the settings of the clock the dialog belongs to, which must outlive it. shown: the
     // instant the clocks show now, the dialog's starting point.
-    TPlanTimeDialog(const engine::ClockSettings& clock, std::int64_t shown, QWidget* parent = nullptr);
+    TPlanTimeDialog(const engine::ClockSettings& clock, const engine::ClockZone& zone, std::int64_t shown,
+                    QWidget* parent = nullptr);
 
     QComboBox* ZoneComboBox = nullptr; // the clock's zone, or the local one
     QDateEdit* DateEdit = nullptr;
@@ -47,6 +49,7 @@ private:
     void Update();
 
     const engine::ClockSettings& FClock;
+    const engine::ClockZone& FZone;
     std::vector<std::int64_t> FInstants; // of the wall time entered
 };
 

@@ -86,14 +86,16 @@ ClockReading ReadingAtUtc(std::int64_t utcSeconds, std::int32_t biasMinutes) {
     return reading;
 }
 
-ZoneDateTime ZoneTimeAt(const ClockSettings& settings, std::int64_t utcSeconds) {
+ZoneDateTime ZoneTimeAt(const ClockSettings& settings, const ClockZone& zone, std::int64_t utcSeconds) {
     // A reading on a machine that runs on UTC: local time and bias give back the same instant
     // whatever the bias, so the zone's time depends on the instant alone.
-    return ZoneNow(settings, ReadingAtUtc(utcSeconds, 0));
+    return ZoneNow(settings, zone, ReadingAtUtc(utcSeconds, 0));
 }
 
-OffsetFunction ClockOffsets(const ClockSettings& settings) {
-    return [&settings](std::int64_t utcSeconds) { return WallSeconds(ZoneTimeAt(settings, utcSeconds)) - utcSeconds; };
+OffsetFunction ClockOffsets(const ClockSettings& settings, const ClockZone& zone) {
+    return [&settings, &zone](std::int64_t utcSeconds) {
+        return WallSeconds(ZoneTimeAt(settings, zone, utcSeconds)) - utcSeconds;
+    };
 }
 
 std::vector<std::int64_t> InstantsOfWallTime(std::int64_t wallSeconds, const OffsetFunction& offsetAt) {
@@ -172,8 +174,8 @@ std::string GmtOffsetText(std::int64_t offsetSeconds) {
            TwoDigits(minutes % 60);
 }
 
-std::string CopyLine(const ClockSettings& settings, std::int64_t utcSeconds) {
-    const ZoneDateTime t = ZoneTimeAt(settings, utcSeconds);
+std::string CopyLine(const ClockSettings& settings, const ClockZone& zone, std::int64_t utcSeconds) {
+    const ZoneDateTime t = ZoneTimeAt(settings, zone, utcSeconds);
     const std::string city =
         settings.CityString.empty() ? CityOfCaption(settings.TimeZoneCaption) : settings.CityString;
     return DayTimeText(t, settings.Hour24) + "  " + city + " (" + GmtOffsetText(WallSeconds(t) - utcSeconds) + ")";

@@ -10,6 +10,7 @@
 namespace velmora::engine {
 
 struct ClockSettings;
+struct ClockZone;
 
 // Planning across zones: one UTC instant, shown by every clock in its own zone. Instants are
 // seconds after 1970-01-01 00:00 UTC; a wall time is the same count for a date and time on a
@@ -24,11 +25,11 @@ ClockReading ReadingAtUtc(std::int64_t utcSeconds, std::int32_t biasMinutes);
 
 // The clock's date and time at the instant: by the time-zone database when the clock follows it,
 // otherwise by its zone offset and its own daylight-saving rule. The machine's zone plays no part.
-ZoneDateTime ZoneTimeAt(const ClockSettings& settings, std::int64_t utcSeconds);
+ZoneDateTime ZoneTimeAt(const ClockSettings& settings, const ClockZone& zone, std::int64_t utcSeconds);
 
 // A zone's offset east of UTC in seconds at an instant.
 using OffsetFunction = std::function<std::int64_t(std::int64_t utcSeconds)>;
-OffsetFunction ClockOffsets(const ClockSettings& settings);
+OffsetFunction ClockOffsets(const ClockSettings& settings, const ClockZone& zone);
 
 // The instants at which a zone's clock shows the wall time, ascending: one; two for a time that
 // the zone's clocks pass twice (the repeated hour when they go back); none for a time they skip.
@@ -58,7 +59,7 @@ std::string GmtOffsetText(std::int64_t offsetSeconds);
 
 // One line of the copied times: "Tue 15 Dec 16:00  Bombay (GMT +05:30)", with the clock's
 // 12/24-hour choice, its city, and its real offset at that instant.
-std::string CopyLine(const ClockSettings& settings, std::int64_t utcSeconds);
+std::string CopyLine(const ClockSettings& settings, const ClockZone& zone, std::int64_t utcSeconds);
 
 // The tray icon's tip while planning, from the machine's reading at the planned instant:
 // "Planning: Tue 15 Dec 16:00 (local)".

@@ -24,6 +24,7 @@
 #include "clock/threaded_timer.h"
 #include "clock_test_support.h"
 #include "engine/clock_settings.h"
+#include "engine/clock_zone.h"
 #include "engine/plan_time.h"
 #include "engine/texts.h"
 #include "engine/zone_list.h"
@@ -315,9 +316,10 @@ private slots:
         // second Sunday of March, at 02:00 (so since 2007).
         engine::ClockSettings clock = FNewYork->Settings();
         clock.TimeZoneName = "America/New_York";
-        engine::DeriveOffsets(clock);
-        QVERIFY(engine::UsesTimeZoneDatabase(clock));
-        TPlanTimeDialog dialog(clock, UtcOf(2026, 12, 15, 21, 0));
+        engine::ClockZone zone;
+        engine::DeriveOffsets(clock, zone);
+        QVERIFY(engine::UsesTimeZoneDatabase(zone));
+        TPlanTimeDialog dialog(clock, zone, UtcOf(2026, 12, 15, 21, 0));
         QCOMPARE(dialog.DateEdit->date(), QDate(2026, 12, 15));
         QCOMPARE(dialog.TimeEdit->time(), QTime(16, 0));
         QPushButton* ok = dialog.Buttons->button(QDialogButtonBox::Ok);

@@ -26,8 +26,8 @@ std::string Text(const ZoneDateTime& t) {
 }
 
 // A clock that follows the time-zone database, settings applied.
-ClockSettings DatabaseClock(const std::string& ianaName, std::string_view caption = "(GMT) Test") {
-    ClockSettings settings;
+TestClock DatabaseClock(const std::string& ianaName, std::string_view caption = "(GMT) Test") {
+    TestClock settings;
     settings.TimeZoneCaption = std::string(caption);
     settings.TimeZoneName = ianaName;
     DeriveOffsets(settings);
@@ -36,8 +36,8 @@ ClockSettings DatabaseClock(const std::string& ianaName, std::string_view captio
 }
 
 // A clock of the zone list on its own daylight-saving rule, the zone's default unless given.
-ClockSettings RuleClock(std::int32_t zone) {
-    ClockSettings settings;
+TestClock RuleClock(std::int32_t zone) {
+    TestClock settings;
     settings.TimeZone = zone;
     settings.TimeZoneCaption = std::string(ZoneCaption(zone));
     settings.DstInfo = DefaultDst(zone);
@@ -47,8 +47,8 @@ ClockSettings RuleClock(std::int32_t zone) {
 
 // Kathmandu's offset with a rule of the user's own: from the Sunday on or after 8 March, 02:00,
 // to 1 November, 02:00 (standard time), 30 minutes ahead.
-ClockSettings CustomRuleClock() {
-    ClockSettings settings;
+TestClock CustomRuleClock() {
+    TestClock settings;
     settings.TimeZoneCaption = "(GMT +05:45) Kathmandu";
     settings.DstInfo.Start = {1, 0, SundayOnOrAfter, 0, 3, 2, 8};
     settings.DstInfo.End = {30, 0, 1, 0, 11, 2, 0};
@@ -87,11 +87,11 @@ class DatabaseWalkTest : public testing::TestWithParam<WalkRow> {};
 
 TEST_P(DatabaseWalkTest, EveryClockAgreesWithGlibcAtEveryNotch) {
     const WalkRow& row = GetParam();
-    std::vector<ClockSettings> clocks;
+    std::vector<TestClock> clocks;
     for (const std::string& zone : DatabaseZones()) {
         clocks.push_back(DatabaseClock(zone));
     }
-    const ClockSettings acted = DatabaseClock(row.Acted);
+    const TestClock acted = DatabaseClock(row.Acted);
     const int direction = row.Notches < 0 ? -1 : 1;
     std::int64_t planned = row.Start;
     for (int notch = 1; notch <= std::abs(row.Notches); ++notch) {
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Sunday of October at 01:00 (26 April and 25 October 2026), both in standard time.
 struct RuleRow {
     std::string Name;
-    ClockSettings (*Clock)();
+    TestClock (*Clock)();
     std::int64_t Start;
     PlanStep Step;
     int Notches;
@@ -170,19 +170,19 @@ class RuleClockTest : public testing::TestWithParam<RuleRow> {};
 
 TEST_P(RuleClockTest, ShowsTheRulesTime) {
     const RuleRow& row = GetParam();
-    const ClockSettings clock = row.Clock();
+    const TestClock clock = row.Clock();
     const std::int64_t planned = StepPlan(row.Start, row.Step, row.Notches, ClockOffsets(clock));
     EXPECT_EQ(planned, row.Planned);
     EXPECT_EQ(Text(ZoneTimeAt(clock, planned)), row.Expected);
 }
 
-ClockSettings NewYorkRule() {
+TestClock NewYorkRule() {
     return RuleClock(26);
 }
-ClockSettings LondonRule() {
+TestClock LondonRule() {
     return RuleClock(44);
 }
-ClockSettings BombayRule() {
+TestClock BombayRule() {
     return RuleClock(FirstClockZone);
 }
 
@@ -238,7 +238,7 @@ TEST(PlanTime, WallTimesOfDatabaseClocksAgreeWithGlibc) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Zone + " " + Text(c.Wall));
-        const ClockSettings clock = DatabaseClock(c.Zone);
+        const TestClock clock = DatabaseClock(c.Zone);
         const TzScope tz(c.Zone);
         const std::int64_t wall = WallSeconds(c.Wall);
         EXPECT_EQ(InstantsOfWallTime(wall, ClockOffsets(clock)),
@@ -247,7 +247,7 @@ TEST(PlanTime, WallTimesOfDatabaseClocksAgreeWithGlibc) {
 }
 
 TEST(PlanTime, WallTimesOfRuleClocksFollowTheRule) {
-    const ClockSettings newYork = RuleClock(26);
+    const TestClock newYork = RuleClock(26);
     // 5 April 2026, 02:30 is skipped; 25 October 2026, 02:30 comes twice (the rule ends at 02:00
     // standard time, 03:00 daylight time).
     EXPECT_TRUE(InstantsOfWallTime(WallSeconds(At(2026, 4, 5, 2, 30)), ClockOffsets(newYork)).empty());
@@ -255,7 +255,7 @@ TEST(PlanTime, WallTimesOfRuleClocksFollowTheRule) {
               (std::vector<std::int64_t>{UtcSeconds(2026, 10, 25, 6, 30), UtcSeconds(2026, 10, 25, 7, 30)}));
     EXPECT_EQ(InstantsOfWallTime(WallSeconds(At(2026, 7, 1, 9, 0)), ClockOffsets(newYork)),
               (std::vector<std::int64_t>{UtcSeconds(2026, 7, 1, 13, 0)}));
-    const ClockSettings custom = CustomRuleClock();
+    const TestClock custom = CustomRuleClock();
     EXPECT_TRUE(InstantsOfWallTime(WallSeconds(At(2026, 3, 8, 2, 10)), ClockOffsets(custom)).empty());
     EXPECT_EQ(InstantsOfWallTime(WallSeconds(At(2026, 11, 1, 2, 10)), ClockOffsets(custom)).size(), 2u);
 }
@@ -265,7 +265,7 @@ TEST(PlanTime, WallTimesOfRuleClocksFollowTheRule) {
 // The clocks are handed the machine's reading at the planned instant, with the machine's bias then;
 // whatever that bias, they show their own zone's time, and the tray's tip shows the machine's.
 TEST(PlanTime, MachineThatChangesItsOffsetDuringThePlan) {
-    const std::vector<ClockSettings> clocks = {RuleClock(26), RuleClock(FirstClockZone), CustomRuleClock(),
+    const std::vector<TestClock> clocks = {RuleClock(26), RuleClock(FirstClockZone), CustomRuleClock(),
                                                DatabaseClock("Asia/Kathmandu")};
     for (const std::string machine : {"Europe/London", "America/New_York", "Australia/Lord_Howe"}) {
         const TzScope tz(machine);
@@ -279,7 +279,7 @@ TEST(PlanTime, MachineThatChangesItsOffsetDuringThePlan) {
                 ASSERT_EQ(Text(ZoneDateTime{reading.Year, reading.Month, reading.Day, reading.Weekday, reading.Hour,
                                             reading.Minute, reading.Second}),
                           Text(local));
-                for (const ClockSettings& clock : clocks) {
+                for (const TestClock& clock : clocks) {
                     ASSERT_EQ(Text(ZoneNow(clock, reading)), Text(ZoneTimeAt(clock, planned)))
                         << machine << " at " << planned << ", " << clock.TimeZoneCaption;
                 }
@@ -314,16 +314,16 @@ TEST(PlanTime, OffsetMarks) {
 
 TEST(PlanTime, CopyLines) {
     const std::int64_t at = UtcSeconds(2026, 12, 15, 10, 30);
-    ClockSettings bombay = RuleClock(FirstClockZone);
+    TestClock bombay = RuleClock(FirstClockZone);
     bombay.Hour24 = true;
     bombay.CityString = "Bombay";
     EXPECT_EQ(CopyLine(bombay, at), "Tue 15 Dec 16:00  Bombay (GMT +05:30)");
     // A 12-hour clock, its city from the caption when the macros were never expanded, its real
     // offset in winter (long settled) and in summer by its own rule.
-    ClockSettings newYork = RuleClock(26);
+    TestClock newYork = RuleClock(26);
     EXPECT_EQ(CopyLine(newYork, at), "Tue 15 Dec 05:30 AM  New York (GMT -05:00)");
     EXPECT_EQ(CopyLine(newYork, UtcSeconds(2026, 7, 4, 16, 0)), "Sat 4 Jul 12:00 PM  New York (GMT -04:00)");
-    ClockSettings london = DatabaseClock("Europe/London", "(GMT) London");
+    TestClock london = DatabaseClock("Europe/London", "(GMT) London");
     london.Hour24 = true;
     EXPECT_EQ(CopyLine(london, UtcSeconds(2027, 1, 1, 0, 5)), "Fri 1 Jan 00:05  London (GMT)");
     EXPECT_EQ(CopyLine(CustomRuleClock(), UtcSeconds(2026, 3, 7, 21, 0)), "Sun 8 Mar 03:15 AM  Kathmandu (GMT +06:15)");

@@ -13,6 +13,7 @@
 #include "engine/clock_settings.h"
 #include "engine/clock_texts.h"
 #include "engine/clock_zone.h"
+#include "engine/plan_time.h"
 #include "engine/zone_time.h"
 
 namespace velmora::engine {
@@ -48,6 +49,15 @@ inline bool UsesTimeZoneDatabase(const TestClock& clock) {
 }
 inline ZoneDateTime ZoneNow(const TestClock& clock, const ClockReading& reading) {
     return ZoneNow(clock, clock.Zone, reading);
+}
+inline ZoneDateTime ZoneTimeAt(const TestClock& clock, std::int64_t utcSeconds) {
+    return ZoneTimeAt(clock, clock.Zone, utcSeconds);
+}
+inline OffsetFunction ClockOffsets(const TestClock& clock) {
+    return ClockOffsets(clock, clock.Zone);
+}
+inline std::string CopyLine(const TestClock& clock, std::int64_t utcSeconds) {
+    return CopyLine(clock, clock.Zone, utcSeconds);
 }
 
 // The machine's zone for a scope: TZ=:zone (glibc then reads that zone's tzfile), restored after.
