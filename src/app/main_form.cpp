@@ -108,10 +108,12 @@ void TMainForm::WatchScreens() {
 void TMainForm::KeepClocksOnScreen() {
     const QList<QRect> screens = platform::ScreenRects();
     for (TClockForm* clock : FClockList) {
-        const QRect frame = clock->frameGeometry();
+        // The stored place counts, not where a compositor may have put the window for now.
+        const QRect frame(QPoint(clock->Left(), clock->Top()), clock->frameGeometry().size());
         const QPoint place = platform::VisiblePlace(frame, screens);
         if (place != frame.topLeft()) {
-            clock->move(place);
+            clock->SetLeft(place.x());
+            clock->SetTop(place.y());
         }
     }
 }

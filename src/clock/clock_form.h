@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "clock/clock_place.h"
 #include "engine/clock_settings.h"
 #include "engine/zone_time.h"
 #include "store/stored_clock_set.h"
@@ -107,6 +108,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void CreateComponents();
@@ -120,6 +122,7 @@ private:
     void LayoutControls();
     void SetClientSize(int clientWidth, int clientHeight); // relayouts only on a change
     void Unregister();
+    void MoveTo(QPoint place); // the place that is saved, and the window's
 
     ClockOwner& FOwner;
     engine::ClockSettings FSettings;
@@ -140,6 +143,7 @@ private:
 
     bool FMenuOnRelease = false; // a right-button press asked for the menu; it opens on the release
 
+    TClockPlace FPlace;
     bool FDragging = false;
     std::int32_t FDragX = 0; // the grabbed point, in the window's coordinates
     std::int32_t FDragY = 0;
