@@ -13,6 +13,7 @@
 #include "app/about_form.h"
 #include "app/app_icon.h"
 #include "app/autostart.h"
+#include "app/no_tray_notice.h"
 #include "app/win_tray.h"
 #include "clock/clock_form.h"
 #include "config/config_form.h"
@@ -59,6 +60,7 @@ TMainForm::TMainForm(QuitFunction quit, QWidget* parent) : QWidget(parent), FQui
     WinTray->SetToolTip(QStringLiteral("Velmora"));
     WinTray->OnClick = [this](QObject* sender) { ShowHideItemClick(sender); };
     WinTray->SetPopupMenu(PopupMenu);
+    new TNoTrayNotice(*WinTray, {}, TNoTrayNotice::GraceMs, this);
 
     FormCreate();
 
