@@ -33,6 +33,11 @@ struct TParser {
         QStringLiteral("settings"),
         QStringLiteral("Uses FILE as the settings file instead of $XDG_CONFIG_HOME/velmora/registry.reg."),
         QStringLiteral("FILE")};
+    QCommandLineOption PlatformOption{
+        QStringLiteral("platform"),
+        QStringLiteral("Runs on Qt's platform NAME, e.g. wayland for native Wayland. By default X11 (also XWayland) is "
+                       "used where there is an X display, since only there the clocks stay where they are put."),
+        QStringLiteral("NAME")};
 
     TParser() {
         Parser.setApplicationDescription(
@@ -42,6 +47,7 @@ struct TParser {
         Parser.addOption(VersionOption);
         Parser.addOption(PrintOption);
         Parser.addOption(SettingsOption);
+        Parser.addOption(PlatformOption);
     }
 
     QString Usage() const {
@@ -80,6 +86,9 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
             return result;
         }
         result.SettingsFile = QDir::cleanPath(QFileInfo(files.first()).absoluteFilePath());
+    }
+    if (p.Parser.isSet(p.PlatformOption)) {
+        result.Platform = p.Parser.value(p.PlatformOption);
     }
     if (p.Parser.isSet(p.HelpOption)) {
         result.Action = CommandLine::TAction::Help;

@@ -18,6 +18,9 @@ struct CommandLine {
     TAction Action = TAction::Run;
     // The settings file given with --settings, made absolute; empty for the user's default file.
     QString SettingsFile;
+    // Qt's own -platform option (e.g. "wayland"), which also Qt reads: it overrides the choice of
+    // ChoosePlatform.
+    QString Platform;
     QString Message;
 };
 

@@ -10,6 +10,7 @@
 #include "app/application.h"
 #include "app/command_line.h"
 #include "app/main_form.h"
+#include "app/platform_choice.h"
 #include "app/single_instance.h"
 #include "platform/errors.h"
 #include "platform/signal_bridge.h"
@@ -57,8 +58,10 @@ int main(int argc, char* argv[]) {
         }
     }
 
-    velmora::PreferX11Platform();
+    velmora::ChoosePlatform(commandLine.Platform);
+    velmora::PlatformStartGuard platformStart;
     QApplication app(argc, argv);
+    platformStart.Release();
     const auto stopListening = qScopeGuard([&instance] {
         if (instance) {
             instance->StopListening();
