@@ -18,3 +18,8 @@ velmora_install_packages() {
 
 VELMORA_BUILD_PACKAGES=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
     libxcb1-dev libgtest-dev libgmock-dev libbenchmark-dev libhowardhinnant-date-dev fonts-dejavu-core tzdata)
+# The end-to-end check on a headless Wayland compositor (tests/e2e-wayland/): sway with XWayland,
+# waybar as the StatusNotifierItem tray, grim for screenshots, a session bus and gdbus, and Qt's
+# Wayland platform plugin.
+VELMORA_WAYLAND_E2E_PACKAGES=(sway waybar grim xwayland qt6-wayland dbus-daemon libglib2.0-bin imagemagick jq
+    util-linux fonts-dejavu-core)
