@@ -14,10 +14,10 @@
 
 namespace velmora {
 
-const QString TNoTrayNotice::Text = QStringLiteral(
-    "No system tray is running, so Velmora shows no tray icon. Each clock has its own menu (right-click "
-    "the clock): Close closes that clock, Exit ends Velmora with every clock saved. The tray icon "
-    "appears as soon as a tray starts.");
+const QString TNoTrayNotice::Text =
+    QStringLiteral("No system tray is running, so Velmora shows no tray icon. Each clock has its own menu (right-click "
+                   "the clock): Close closes that clock, Exit ends Velmora with every clock saved. The tray icon "
+                   "appears as soon as a tray starts.");
 
 TNoTrayNotice::TNoTrayNotice(TWinTray& tray, ShowFunction show, int graceMs, QObject* parent)
     : QObject(parent), FTray(tray), FShow(show ? std::move(show) : ShowFunction(&TNoTrayNotice::ShowOnDesktop)) {

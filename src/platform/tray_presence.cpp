@@ -29,7 +29,7 @@ const QString WatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
 const QString WatcherPath = QStringLiteral("/StatusNotifierWatcher");
 const QString WatcherInterface = QStringLiteral("org.kde.StatusNotifierWatcher");
 constexpr int BusTimeoutMs = 2000; // a hung bus must not hold the start-up for Qt's 25 s
-constexpr int EmbedPollMs = 1000;   // while there is no tray: how soon one that starts is seen
+constexpr int EmbedPollMs = 1000;  // while there is no tray: how soon one that starts is seen
 
 bool OnX11() {
     return QGuiApplication::platformName() == QLatin1String("xcb");
@@ -74,8 +74,8 @@ TrayPresence::TrayPresence(QObject* parent) : QObject(parent) {
     if (bus.isConnected()) {
         Watcher = new QDBusServiceWatcher(WatcherService, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
         connect(Watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, &TrayPresence::Changed);
-        bus.connect(WatcherService, WatcherPath, WatcherInterface, QStringLiteral("StatusNotifierHostRegistered"),
-                    this, SLOT(Changed()));
+        bus.connect(WatcherService, WatcherPath, WatcherInterface, QStringLiteral("StatusNotifierHostRegistered"), this,
+                    SLOT(Changed()));
         bus.connect(WatcherService, WatcherPath, WatcherInterface, QStringLiteral("StatusNotifierHostUnregistered"),
                     this, SLOT(Changed()));
     }

@@ -63,9 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<PlatformRow>& row) { return std::string(row.param.Name); });
 
 TEST(PlatformOptionTest, QtsOwnPlatformOptionIsAccepted) {
-    for (const QStringList& arguments : {QStringList{"velmora", "-platform", "wayland"},
-                                         QStringList{"velmora", "--platform", "wayland"},
-                                         QStringList{"velmora", "--platform=wayland"}}) {
+    for (const QStringList& arguments :
+         {QStringList{"velmora", "-platform", "wayland"}, QStringList{"velmora", "--platform", "wayland"},
+          QStringList{"velmora", "--platform=wayland"}}) {
         const CommandLine result = ParseCommandLine(arguments);
         EXPECT_EQ(result.Action, CommandLine::TAction::Run) << result.Message.toStdString();
         EXPECT_EQ(result.Platform, QStringLiteral("wayland"));

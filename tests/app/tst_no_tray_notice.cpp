@@ -41,7 +41,8 @@ private slots:
         tray.SetActive(true);
         QStringList shown;
         constexpr int GraceMs = 200;
-        TNoTrayNotice notice(tray, [&shown](const QString& text) { shown << text; }, GraceMs);
+        TNoTrayNotice notice(
+            tray, [&shown](const QString& text) { shown << text; }, GraceMs);
 
         if (comesDuringTheGrace) {
             fake.SetPresent(true);
