@@ -1,11 +1,11 @@
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QObject>
 
 #include <functional>
 
 class QDBusServiceWatcher;
-class QTimer;
 
 namespace velmora::platform {
 
@@ -13,7 +13,7 @@ namespace velmora::platform {
 // on the session bus (waybar, KDE Plasma, GNOME with its extension, ...) or an XEmbed tray on the X
 // display (trayer, tint2, ...). Asked without QSystemTrayIcon, which decides once per program and
 // would never use a StatusNotifierItem host that starts after it.
-class TrayPresence final : public QObject {
+class TrayPresence final : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 
 public:
@@ -27,12 +27,13 @@ public:
     // Runs from the event loop whenever a tray may have come or gone.
     std::function<void()> OnChange;
 
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
 private slots:
     void Changed();
 
 private:
     QDBusServiceWatcher* Watcher = nullptr;
-    QTimer* EmbedPoll = nullptr;
 };
 
 } // namespace velmora::platform
