@@ -39,3 +39,8 @@ velmora_generate_locales() {
     done
     "${sudo[@]}" locale-gen
 }
+# The end-to-end check on a headless Wayland compositor (tests/e2e-wayland/): sway with XWayland,
+# waybar as the StatusNotifierItem tray, grim for screenshots, a session bus and gdbus, and Qt's
+# Wayland platform plugin.
+VELMORA_WAYLAND_E2E_PACKAGES=(sway waybar grim xwayland qt6-wayland dbus-daemon libglib2.0-bin imagemagick jq
+    util-linux fonts-dejavu-core)

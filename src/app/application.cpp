@@ -34,15 +34,6 @@ namespace {
 void StartForms(TApplicationForms& forms, std::function<void(int exitCode)> quit, const std::string& settingsFile);
 } // namespace
 
-void PreferX11Platform() {
-    const char* chosen = std::getenv("QT_QPA_PLATFORM");
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((chosen == nullptr || *chosen == '\0') && display && *display && wayland && *wayland) {
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-    }
-}
-
 std::unique_ptr<TApplicationForms> StartApplication(std::function<void(int exitCode)> quit,
                                                     const std::string& settingsFile) {
     auto forms = std::make_unique<TApplicationForms>();

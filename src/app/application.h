@@ -21,10 +21,6 @@ struct TApplicationForms {
     ~TApplicationForms();
 };
 
-// Prefers the X11 platform plugin on a Wayland session that also offers X11: clock positions are
-// the program's job, and a Wayland client cannot place its own windows. Call before QApplication.
-void PreferX11Platform();
-
 // The start-up after the application object exists: title, the three forms, the activation
 // handlers, the clock set from the settings file (brought onto the screens), the hint pause and
 // the caption field's macro help. The forms are filled in place, so that a request to end the

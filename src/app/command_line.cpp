@@ -59,6 +59,11 @@ struct TParser {
         QStringLiteral("Only the clock at this position (counted from 1), or those whose city or caption contains "
                        "WHICH, ignoring case. Implies --print."),
         QStringLiteral("WHICH")};
+    QCommandLineOption PlatformOption{
+        QStringLiteral("platform"),
+        QStringLiteral("Runs on Qt's platform NAME, e.g. wayland for native Wayland. By default X11 (also XWayland) is "
+                       "used where there is an X display, since only there the clocks stay where they are put."),
+        QStringLiteral("NAME")};
 
     TParser() {
         Parser.setApplicationDescription(
@@ -72,6 +77,7 @@ struct TParser {
         Parser.addOption(FollowOption);
         Parser.addOption(FormatOption);
         Parser.addOption(ClockOption);
+        Parser.addOption(PlatformOption);
     }
 
     QString Usage() const {
@@ -143,6 +149,9 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     result.Follow = p.Parser.isSet(p.FollowOption);
     result.ClockGiven = p.Parser.isSet(p.ClockOption);
     result.Clock = p.Parser.value(p.ClockOption);
+    if (p.Parser.isSet(p.PlatformOption)) {
+        result.Platform = p.Parser.value(p.PlatformOption);
+    }
     if (p.Parser.isSet(p.HelpOption)) {
         result.Action = CommandLine::TAction::Help;
     } else if (p.Parser.isSet(p.VersionOption)) {

@@ -21,6 +21,9 @@ struct CommandLine {
     QString SettingsFile;
     // The place asked for with --find.
     QString Query;
+    // Qt's own -platform option (e.g. "wayland"), which also Qt reads: it overrides the choice of
+    // ChoosePlatform.
+    QString Platform;
     QString Message;
     // --follow, --format (Print only; "text" or "json") and --clock WHICH (empty: all clocks).
     bool Follow = false;

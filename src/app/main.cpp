@@ -13,6 +13,7 @@
 #include "app/clocks_answer.h"
 #include "app/command_line.h"
 #include "app/main_form.h"
+#include "app/platform_choice.h"
 #include "app/single_instance.h"
 #include "platform/errors.h"
 #include "platform/signal_bridge.h"
@@ -71,8 +72,10 @@ int main(int argc, char* argv[]) {
         }
     }
 
-    velmora::PreferX11Platform();
+    velmora::ChoosePlatform(commandLine.Platform);
+    velmora::PlatformStartGuard platformStart;
     QApplication app(argc, argv);
+    platformStart.Release();
     const auto stopListening = qScopeGuard([&instance] {
         if (instance) {
             instance->StopListening();

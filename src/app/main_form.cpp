@@ -13,6 +13,7 @@
 #include "app/about_form.h"
 #include "app/app_icon.h"
 #include "app/autostart.h"
+#include "app/no_tray_notice.h"
 #include "app/win_tray.h"
 #include "clock/clock_form.h"
 #include "clock/plan_mode.h"
@@ -64,6 +65,7 @@ TMainForm::TMainForm(QuitFunction quit, QWidget* parent) : QWidget(parent), FQui
         ShowHideItemClick(sender);
     };
     WinTray->SetPopupMenu(PopupMenu);
+    new TNoTrayNotice(*WinTray, {}, TNoTrayNotice::GraceMs, this);
 
     FPlan = new PlanMode(*this, this);
     FPlan->OnChanged = [this] {
@@ -118,10 +120,12 @@ void TMainForm::WatchScreens() {
 void TMainForm::KeepClocksOnScreen() {
     const QList<QRect> screens = platform::ScreenRects();
     for (TClockForm* clock : FClockList) {
-        const QRect frame = clock->frameGeometry();
+        // The stored place counts, not where a compositor may have put the window for now.
+        const QRect frame(QPoint(clock->Left(), clock->Top()), clock->frameGeometry().size());
         const QPoint place = platform::VisiblePlace(frame, screens);
         if (place != frame.topLeft()) {
-            clock->move(place);
+            clock->SetLeft(place.x());
+            clock->SetTop(place.y());
         }
     }
 }

@@ -32,6 +32,18 @@ QString CutToolTip(const QString& tip) {
 TWinTray::TWinTray(QObject* owner, std::unique_ptr<platform::StatusIconService> service)
     : QObject(owner), Service(service ? std::move(service) : platform::CreateStatusIconService()) {
     Service->SetNotifyHandler([this](platform::TrayMouseMessage message) { TrayNotify(message); });
+    Service->SetPresenceHandler([this](bool) {
+        platform::Guarded([this] {
+            if (OnTrayPresence) {
+                OnTrayPresence(this);
+            }
+        });
+    });
+}
+
+void TWinTray::SetPopupMenu(QMenu* menu) {
+    FPopupMenu = menu;
+    Service->SetMenu(menu);
 }
 
 TWinTray::~TWinTray() {
@@ -39,6 +51,7 @@ TWinTray::~TWinTray() {
         DeleteIcon();
     }
     Service->SetNotifyHandler(nullptr);
+    Service->SetPresenceHandler(nullptr);
 }
 
 void TWinTray::SetActive(bool value) {

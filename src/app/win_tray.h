@@ -47,7 +47,13 @@ public:
     void SetToolTip(const QString& value);
 
     QMenu* PopupMenu() const { return FPopupMenu; }
-    void SetPopupMenu(QMenu* menu) { FPopupMenu = menu; }
+    // Also handed to a tray that shows menus itself (a StatusNotifierItem host).
+    void SetPopupMenu(QMenu* menu);
+
+    // Whether the desktop has a tray for the icon now.
+    bool TrayPresent() const { return Service->TrayPresent(); }
+    // Raised when a tray comes or goes.
+    TNotifyEvent OnTrayPresence;
 
     // Raised after the icon was added with an empty tip, to ask the owner for one.
     TNotifyEvent OnHint;

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPolygon>
 #include <QRegion>
 #include <QScopeGuard>
@@ -101,12 +102,16 @@ bool PlatformPlacesWindows() {
 TClockForm::TClockForm(ClockOwner& owner, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), FOwner(owner) {
     setWindowTitle(QStringLiteral("Velmora"));
+    // Pixels outside the tab stay see-through where the window system ignores the shape (Wayland
+    // compositors draw a shaped X11 window's cut-away parts black); the mask still takes the input.
+    setAttribute(Qt::WA_TranslucentBackground);
     setFont(platform::FormFont());
     // The window takes the keyboard itself (its controls take none): the shortcuts and Tab.
     setFocusPolicy(Qt::StrongFocus);
     // A clock is rarely the active window: its information line's tip shows all the same.
     setAttribute(Qt::WA_AlwaysShowToolTips);
     setGeometry(DesignBounds);
+    FPlace.MoveTo(DesignBounds.topLeft());
     CreateComponents();
     FormCreate();
 }
@@ -235,7 +240,11 @@ void TClockForm::ShapeWindow() {
     const int screenWidth = platform::ScreenSize().width();
     const QPolygon corners({QPoint(0, 0), QPoint(x, 0), QPoint(x, FCaptionHeight), QPoint(screenWidth, FCaptionHeight),
                             QPoint(screenWidth, 2 * FCaptionHeight), QPoint(0, RegionBottomLeftY)});
-    setMask(QRegion(corners, Qt::OddEvenFill));
+    const QRegion shape(corners, Qt::OddEvenFill);
+    setMask(shape);
+    // A Wayland compositor takes a window's mask for its input only, and Qt then paints the whole
+    // window: the controls keep inside the shape themselves, the rest stays see-through.
+    MainPanel->setMask(shape);
     LayoutControls();
 }
 
@@ -243,7 +252,9 @@ void TClockForm::SetClientSize(int clientWidth, int clientHeight) {
     if (clientWidth == width() && clientHeight == height()) {
         return;
     }
-    resize(clientWidth, clientHeight);
+    // A fixed size: tiling window managers and compositors (sway, i3) float such a window, without
+    // a title bar, instead of tiling it.
+    setFixedSize(clientWidth, clientHeight);
     // A hidden window gets its resize event only when shown; its controls follow at once.
     LayoutControls();
 }
@@ -319,6 +330,7 @@ void TClockForm::showEvent(QShowEvent* event) {
 
 void TClockForm::hideEvent(QHideEvent* event) {
     FHidden = true;
+    FPlace.EndSystemMove();
     QWidget::hideEvent(event);
 }
 
@@ -388,17 +400,32 @@ void TClockForm::changeEvent(QEvent* event) {
 
 // --- Settings -----------------------------------------------------------------------------------
 
+// The stored place, not the window's position: see TClockPlace.
 std::int32_t TClockForm::Left() const {
-    return pos().x();
+    return FPlace.Place().x();
 }
 std::int32_t TClockForm::Top() const {
-    return pos().y();
+    return FPlace.Place().y();
 }
 void TClockForm::SetLeft(std::int32_t left) {
-    move(left, pos().y());
+    MoveTo(QPoint(left, Top()));
 }
 void TClockForm::SetTop(std::int32_t top) {
-    move(pos().x(), top);
+    MoveTo(QPoint(Left(), top));
+}
+
+void TClockForm::MoveTo(QPoint place) {
+    FPlace.EndSystemMove();
+    FPlace.MoveTo(place);
+    move(place);
+}
+
+void TClockForm::moveEvent(QMoveEvent* event) {
+    // Only the window system's own reports; the program's moves went through MoveTo.
+    if (event->spontaneous() && PlatformPlacesWindows()) {
+        FPlace.WindowSystemMoved(pos());
+    }
+    QWidget::moveEvent(event);
 }
 
 void TClockForm::SetTimeColor(engine::TColor color) {
@@ -433,7 +460,7 @@ void TClockForm::ShowClock() {
 }
 
 void TClockForm::CentreOnScreen() {
-    move(platform::CentredOnScreen(size()));
+    MoveTo(platform::CentredOnScreen(size()));
 }
 
 // --- Activity colour ----------------------------------------------------------------------------
@@ -699,9 +726,10 @@ void TClockForm::FormMouseDown(QObject*, QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         return;
     }
-    if (!PlatformPlacesWindows()) {
-        if (QWindow* window = windowHandle()) {
-            window->startSystemMove();
+    if (!PlatformPlacesWindows() || FPlace.WindowSystemPlaces()) {
+        QWindow* window = windowHandle();
+        if (window && window->startSystemMove() && PlatformPlacesWindows()) {
+            FPlace.BeginSystemMove(); // where the user drops it is reported back
         }
         return;
     }
@@ -720,8 +748,8 @@ void TClockForm::FormMouseMove(QObject*, QMouseEvent* event) {
     }
     // The grabbed point stays under the pointer; horizontal move first, then vertical.
     const QPoint pointer = event->globalPosition().toPoint();
-    move(pointer.x() - FDragX, pos().y());
-    move(pos().x(), pointer.y() - FDragY);
+    MoveTo(QPoint(pointer.x() - FDragX, pos().y()));
+    MoveTo(QPoint(pos().x(), pointer.y() - FDragY));
 }
 
 void TClockForm::FormMouseUp(QObject*, QMouseEvent*) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "clock/clock_place.h"
 #include "engine/clock_settings.h"
 #include "engine/clock_zone.h"
 #include "engine/zone_time.h"
@@ -116,6 +117,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void CreateComponents();
@@ -133,6 +135,7 @@ private:
     void LayoutControls();
     void SetClientSize(int clientWidth, int clientHeight); // relayouts only on a change
     void Unregister();
+    void MoveTo(QPoint place); // the place that is saved, and the window's
 
     ClockOwner& FOwner;
     engine::ClockSettings FSettings;
@@ -155,6 +158,7 @@ private:
 
     bool FMenuOnRelease = false; // a right-button press asked for the menu; it opens on the release
 
+    TClockPlace FPlace;
     bool FDragging = false;
     std::int32_t FDragX = 0; // the grabbed point, in the window's coordinates
     std::int32_t FDragY = 0;

@@ -4,12 +4,7 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <cstdio>
-
 namespace velmora::platform {
-
-const char* const QtStatusIconService::NoTrayMessage =
-    "Velmora: no system tray is available; use a clock's menu to exit.";
 
 namespace {
 // The window that Qt embeds into an XEmbed tray for the icon.
@@ -23,26 +18,59 @@ constexpr int RightButton = 3;
 QtStatusIconService::QtStatusIconService(QObject* parent) : QObject(parent) {
     // The tray must keep working while a modal dialog runs: its menu is the way to Exit.
     ModalWatcher.OnBlockedPress = [this](QWindow* window, int button) { BlockedPress(window, button); };
+    Presence = new TrayPresence(this);
+    Presence->OnChange = [this] { PresenceChanged(); };
+    WasPresent = Presence->Present();
 }
 
 QtStatusIconService::~QtStatusIconService() = default;
 
 bool QtStatusIconService::Add(const QIcon& icon, const QString& tip) {
-    const bool available = QSystemTrayIcon::isSystemTrayAvailable();
-    if (!available) {
-        static bool told = false;
-        if (!told) {
-            told = true;
-            std::fprintf(stderr, "%s\n", NoTrayMessage);
-        }
-    }
-    if (!Tray) {
-        Tray = std::make_unique<QSystemTrayIcon>();
-        connect(Tray.get(), &QSystemTrayIcon::activated, this, &QtStatusIconService::Activated);
-    }
     Added = true;
+    const bool present = Presence->Present();
+    if (present) {
+        MakeTray();
+    }
     Show(icon, tip);
-    return available;
+    return present;
+}
+
+void QtStatusIconService::MakeTray() {
+    if (Tray) {
+        return;
+    }
+    // Qt picks the StatusNotifierItem when a host is registered at this moment, else XEmbed.
+    const bool hostShowsMenu = TrayPresence::StatusNotifierHostPresent();
+    Tray = std::make_unique<QSystemTrayIcon>();
+    connect(Tray.get(), &QSystemTrayIcon::activated, this, &QtStatusIconService::Activated);
+    if (hostShowsMenu && Menu) {
+        Tray->setContextMenu(Menu);
+        MenuExported = true;
+    }
+}
+
+void QtStatusIconService::SetMenu(QMenu* menu) {
+    Menu = menu;
+    if (Tray && TrayPresence::StatusNotifierHostPresent() && !MenuExported && Menu) {
+        Tray->setContextMenu(Menu);
+        MenuExported = true;
+    }
+}
+
+bool QtStatusIconService::TrayPresent() const {
+    return Presence->Present();
+}
+
+void QtStatusIconService::PresenceChanged() {
+    const bool present = Presence->Present();
+    if (present && Added && !Tray) {
+        MakeTray();
+        Show(FIcon, FTip);
+    }
+    if (present != WasPresent) {
+        WasPresent = present;
+        NotifyPresence(present);
+    }
 }
 
 bool QtStatusIconService::Modify(const QIcon& icon, const QString& tip) {
@@ -58,7 +86,9 @@ bool QtStatusIconService::Delete() {
         return false;
     }
     Added = false;
-    Tray->hide();
+    if (Tray) {
+        Tray->hide();
+    }
     return true;
 }
 
@@ -67,6 +97,11 @@ QPoint QtStatusIconService::CursorPos() const {
 }
 
 void QtStatusIconService::Show(const QIcon& icon, const QString& tip) {
+    FIcon = icon;
+    FTip = tip;
+    if (!Tray) {
+        return; // shown once a tray comes
+    }
     Tray->setIcon(icon);
     Tray->setToolTip(tip);
     // Qt refuses to show an icon without a picture; it appears with the first modify that has one.
@@ -98,7 +133,9 @@ void QtStatusIconService::Activated(QSystemTrayIcon::ActivationReason reason) {
         break;
     case QSystemTrayIcon::Context:
         DeliverPendingClick();
-        Notify(TrayMouseMessage::RightUp);
+        if (!MenuExported) {
+            Notify(TrayMouseMessage::RightUp);
+        }
         break;
     case QSystemTrayIcon::MiddleClick:
         DeliverPendingClick();

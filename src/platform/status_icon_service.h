@@ -4,6 +4,8 @@
 #include <QPoint>
 #include <QString>
 
+class QMenu;
+
 #include <functional>
 #include <memory>
 
@@ -27,6 +29,7 @@ enum class TrayMouseMessage {
 class StatusIconService {
 public:
     using NotifyHandler = std::function<void(TrayMouseMessage)>;
+    using PresenceHandler = std::function<void(bool present)>;
 
     virtual ~StatusIconService() = default;
 
@@ -41,15 +44,29 @@ public:
     // The receiver of the mouse actions on the icon (set by the icon's owner).
     void SetNotifyHandler(NotifyHandler handler) { Handler = std::move(handler); }
 
+    // The icon's menu, for a tray that shows menus itself (a StatusNotifierItem host reads it over
+    // DBusMenu); such a tray then reports no right click. Others leave the menu to the owner.
+    virtual void SetMenu(QMenu* /*menu*/) {}
+
+    // Whether the desktop has a tray now; the handler hears when one comes or goes.
+    virtual bool TrayPresent() const { return true; }
+    void SetPresenceHandler(PresenceHandler handler) { OnPresence = std::move(handler); }
+
 protected:
     void Notify(TrayMouseMessage message) const {
         if (Handler) {
             Handler(message);
         }
     }
+    void NotifyPresence(bool present) const {
+        if (OnPresence) {
+            OnPresence(present);
+        }
+    }
 
 private:
     NotifyHandler Handler;
+    PresenceHandler OnPresence;
 };
 
 // Makes the service a new tray component uses: the desktop's tray, or what a test installed.

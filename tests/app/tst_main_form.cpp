@@ -595,7 +595,8 @@ void TstMainForm::clockOffEveryScreenComesBackInside() {
     }
 
     // A screen change that leaves the clock off every screen brings it back too.
-    clock->move(screen.right() + 500, screen.bottom() + 500);
+    clock->SetLeft(screen.right() + 500);
+    clock->SetTop(screen.bottom() + 500);
     owner.KeepClocksOnScreen();
     QVERIFY(screen.contains(clock->frameGeometry()));
 

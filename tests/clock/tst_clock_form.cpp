@@ -911,7 +911,8 @@ private slots:
         QFETCH(QPoint, travel);
         QFETCH(bool, moves);
         TClockForm* clock = MakeClock(London, "$CITY");
-        clock->move(300, 200);
+        clock->SetLeft(300);
+        clock->SetTop(200);
         clock->show();
         QVERIFY(QTest::qWaitForWindowExposed(clock));
         QWidget* target = nullptr;
@@ -935,10 +936,53 @@ private slots:
         QTest::mouseMove(target, grip + travel - moved);
         QTest::mouseRelease(target, Qt::MouseButton(button), {}, grip + travel - (clock->pos() - start));
         QCOMPARE(clock->pos(), moves ? start + travel : start);
+        // A drag is the user's move: it is what is saved.
+        QCOMPARE(QPoint(clock->Left(), clock->Top()), clock->pos());
 
         // After the release the window stays put.
         QTest::mouseMove(target, grip + QPoint(5, 5));
         QCOMPARE(clock->pos(), moves ? start + travel : start);
+    }
+
+    // The place that is saved is the user's: where the window system puts the window on its own (a
+    // compositor that centres, cascades or tiles new windows, or reads 0,0 for every window) never
+    // replaces it, also not after the window was hidden and shown again.
+    void windowSystemPlacementIsNeverSaved_data() {
+        QTest::addColumn<QPoint>("stored");
+        QTest::addColumn<QPoint>("placed");
+        QTest::addRow("centred") << QPoint(100, 80) << QPoint(567, 370);
+        QTest::addRow("at 0,0") << QPoint(400, 300) << QPoint(0, 0);
+        QTest::addRow("cascaded") << QPoint(700, 500) << QPoint(32, 32);
+        QTest::addRow("partly off the left edge") << QPoint(-10, 300) << QPoint(0, 300);
+    }
+
+    void windowSystemPlacementIsNeverSaved() {
+        QFETCH(QPoint, stored);
+        QFETCH(QPoint, placed);
+        TClockForm* clock = MakeClock(London, "$CITY");
+        clock->SetLeft(stored.x());
+        clock->SetTop(stored.y());
+        clock->show();
+        QVERIFY(QTest::qWaitForWindowExposed(clock));
+        QCOMPARE(clock->pos(), stored);
+
+        // The window system moves the window behind the program's back.
+        clock->windowHandle()->setPosition(placed);
+        QTRY_COMPARE(clock->pos(), placed);
+        QCOMPARE(QPoint(clock->Left(), clock->Top()), stored);
+        clock->hide();
+        clock->show();
+        QVERIFY(QTest::qWaitForWindowExposed(clock));
+        clock->windowHandle()->setPosition(placed + QPoint(1, 1));
+        QTRY_COMPARE(clock->pos(), placed + QPoint(1, 1));
+        QCOMPARE(QPoint(clock->Left(), clock->Top()), stored);
+
+        // The program's own placement still counts: a load, or the centring of a new clock.
+        clock->SetLeft(stored.x() + 5);
+        QCOMPARE(QPoint(clock->Left(), clock->Top()), stored + QPoint(5, 0));
+        QCOMPARE(clock->pos(), stored + QPoint(5, 0));
+        clock->CentreOnScreen();
+        QCOMPARE(QPoint(clock->Left(), clock->Top()), clock->pos());
     }
 
     void releasingAnyButtonEndsTheDrag() {

@@ -39,10 +39,19 @@ public:
         return true;
     }
     QPoint CursorPos() const override { return Pointer; }
+    void SetMenu(QMenu* menu) override { Menu = menu; }
+    bool TrayPresent() const override { return Present; }
 
     void Send(TrayMouseMessage message) const { Notify(message); }
+    // A tray comes or goes.
+    void SetPresent(bool present) {
+        Present = present;
+        NotifyPresence(present);
+    }
 
     QPoint Pointer{100, 120};
+    QMenu* Menu = nullptr;
+    bool Present = true;
 
 private:
     std::vector<ServiceCall>& Calls;
