@@ -58,6 +58,7 @@ int main(int argc, char* argv[]) {
     }
 
     velmora::PreferX11Platform();
+    velmora::PreferSocketImages();
     QApplication app(argc, argv);
     const auto stopListening = qScopeGuard([&instance] {
         if (instance) {
