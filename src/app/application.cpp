@@ -34,6 +34,10 @@ namespace {
 void StartForms(TApplicationForms& forms, std::function<void(int exitCode)> quit, const std::string& settingsFile);
 } // namespace
 
+void PreferSocketImages() {
+    ::setenv("QT_XCB_NO_MITSHM", "1", 0);
+}
+
 std::unique_ptr<TApplicationForms> StartApplication(std::function<void(int exitCode)> quit,
                                                     const std::string& settingsFile) {
     auto forms = std::make_unique<TApplicationForms>();

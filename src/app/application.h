@@ -21,6 +21,13 @@ struct TApplicationForms {
     ~TApplicationForms();
 };
 
+// On X11, sends the windows' pixels to the X server through the connection rather than through
+// shared memory, unless the user chose otherwise (QT_XCB_NO_MITSHM). A repaint of pixels that were
+// shown before through shared memory first waits for a round trip to the server, so that it has
+// stopped reading them; a clock repaints the same few hundred pixels every second, which cost far
+// less to send than that wait. Call before QApplication.
+void PreferSocketImages();
+
 // The start-up after the application object exists: title, the three forms, the activation
 // handlers, the clock set from the settings file (brought onto the screens), the hint pause and
 // the caption field's macro help. The forms are filled in place, so that a request to end the

@@ -73,6 +73,7 @@ int main(int argc, char* argv[]) {
     }
 
     velmora::ChoosePlatform(commandLine.Platform);
+    velmora::PreferSocketImages();
     velmora::PlatformStartGuard platformStart;
     QApplication app(argc, argv);
     platformStart.Release();

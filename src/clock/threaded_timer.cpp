@@ -20,7 +20,6 @@ namespace velmora {
 namespace {
 
 using TThreadPriority = TThreadedTimer::TThreadPriority;
-using SteadyClock = std::chrono::steady_clock;
 
 // What the worker and the GUI thread share for the handover and for parking. Shared with the
 // tick receiver so that a tick which destroys its own timer can still finish safely.
@@ -46,8 +45,10 @@ struct TTickState {
     // locking ThreadSanitizer cannot see.
     std::unique_ptr<QEvent> NextTick;
 
-    // GUI thread, with Mutex held: the next sleep begins now.
-    void StartSleep() { Alarm.ArmAt(SteadyClock::now() + std::chrono::milliseconds(Interval->load())); }
+    // GUI thread, with Mutex held: the next sleep begins now. It ends on a whole millisecond of the
+    // system clock, so that timers whose sleeps end in the same millisecond (clocks aiming just
+    // past the same second) wake together and their ticks run in one pass of the GUI thread.
+    void StartSleep() { Alarm.ArmAt(platform::SleepAlarm::AlignedEnd(std::chrono::milliseconds(Interval->load()))); }
 };
 
 QEvent::Type TickEventType() {

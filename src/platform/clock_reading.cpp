@@ -1,8 +1,11 @@
 #include "clock_reading.h"
 
 #include <atomic>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+
+#include "platform/zone_file_watch.h"
 
 namespace velmora::platform {
 
@@ -24,12 +27,24 @@ public:
 TSystemClock SystemClock;
 std::atomic<ClockSource*> Current{&SystemClock};
 
+// Makes the C library look at the machine's zone again when /etc/localtime may have changed.
+// glibc's tzset looks at the file (a stat) on every call: with the watch, a reading costs no
+// file-system call while the zone stays, and still sees a new one at once.
+void FollowMachineZone() {
+    static std::mutex mutex;
+    static ZoneFileWatch watch("/etc", "localtime");
+    const std::lock_guard lock(mutex);
+    if (watch.Changed()) {
+        tzset();
+    }
+}
+
 } // namespace
 
 engine::ClockReading ReadingAt(std::time_t t, long nanoseconds) {
-    // Without TZ, glibc looks at /etc/localtime again (a stat) only when asked: this lets a change
-    // of the machine's zone reach the next reading without a restart.
-    tzset();
+    // Without TZ, glibc looks at /etc/localtime again only when asked: this lets a change of the
+    // machine's zone reach the next reading without a restart.
+    FollowMachineZone();
     std::tm local{};
     if (localtime_r(&t, &local) == nullptr) {
         throw std::runtime_error("The system time " + std::to_string(static_cast<long long>(t)) +

@@ -13,7 +13,8 @@ namespace velmora::platform {
 engine::ClockReading ReadSystemClock();
 
 // The reading for the instant t seconds and nanoseconds after the epoch, in the machine's current
-// zone (TZ or /etc/localtime, looked at again on each call). Throws std::runtime_error when the
+// zone: TZ as the C library last took it (tzset), or /etc/localtime, looked at again whenever it
+// may have changed (a watch on the file; without one, on each call). Throws std::runtime_error when the
 // instant cannot be shown as a local date.
 engine::ClockReading ReadingAt(std::time_t t, long nanoseconds);
 

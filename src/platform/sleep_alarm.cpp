@@ -68,6 +68,18 @@ void SleepAlarm::SetTimer(TimePoint deadline) {
     ::timerfd_settime(FTimer, TFD_TIMER_ABSTIME, &when, nullptr);
 }
 
+SleepAlarm::TimePoint SleepAlarm::AlignedEnd(TimePoint steadyNow, std::chrono::system_clock::time_point wallNow,
+                                             std::chrono::milliseconds length) {
+    const auto wallEnd = wallNow + length;
+    const auto rest = std::chrono::ceil<std::chrono::milliseconds>(wallEnd) - wallEnd; // [0, 1 ms)
+    return steadyNow + length + std::chrono::duration_cast<TimePoint::duration>(rest);
+}
+
+SleepAlarm::TimePoint SleepAlarm::AlignedEnd(std::chrono::milliseconds length) {
+    const TimePoint steadyNow = std::chrono::steady_clock::now();
+    return AlignedEnd(steadyNow, std::chrono::system_clock::now(), length);
+}
+
 void SleepAlarm::StopTimer() {
     const itimerspec off{};
     ::timerfd_settime(FTimer, 0, &off, nullptr);

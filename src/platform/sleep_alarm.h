@@ -37,6 +37,16 @@ public:
     // May also return Interrupted early (a signal), so the caller checks what it waits for.
     Woken Wait();
 
+    // The end of a sleep of the given length that starts at steadyNow, the system clock reading
+    // wallNow at that moment: steadyNow + length, moved on to the system clock's next whole
+    // millisecond. Sleeps of several threads that end within the same millisecond of the system
+    // clock so end at the same instant and wake their threads together, which lets the work they
+    // hand on be done in one batch (clocks that tick just after a second boundary, for example).
+    static TimePoint AlignedEnd(TimePoint steadyNow, std::chrono::system_clock::time_point wallNow,
+                                std::chrono::milliseconds length);
+    // The same for a sleep that starts now.
+    static TimePoint AlignedEnd(std::chrono::milliseconds length);
+
 private:
     void SetTimer(TimePoint deadline); // with FMutex held
     void StopTimer();                  // with FMutex held

@@ -72,6 +72,30 @@ protected:
     }
 };
 
+// Records what a window and its controls paint, in the window's coordinates.
+class PaintLog : public QObject {
+public:
+    QWidget* const Window;
+    QList<QPair<QWidget*, QRect>> Painted;
+
+    explicit PaintLog(QWidget* window) : Window(window) {
+        window->installEventFilter(this);
+        for (QWidget* child : window->findChildren<QWidget*>()) {
+            child->installEventFilter(this);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            auto* widget = static_cast<QWidget*>(watched);
+            const QRect area = static_cast<QPaintEvent*>(event)->rect();
+            Painted.append({widget, QRect(widget->mapTo(Window, area.topLeft()), area.size())});
+        }
+        return false;
+    }
+};
+
 QColor Scheme(engine::TColor color) {
     return platform::ResolveColor(color);
 }
@@ -413,6 +437,46 @@ private slots:
         QVERIFY(counter.Paints > 0);
         QTRY_VERIFY(counter.Paints > 0);
         QCOMPARE(counter.Relayouts, 0);
+    }
+
+    // What a tick may leave alone: when only the time changed, it paints the time label's pixels
+    // and nothing else (not the information line) and publishes the texts once; when nothing
+    // changed, it publishes nothing (no property reaches the window system).
+    void timeOnlyTickPaintsOnlyTheTime() {
+        TClockForm* clock = MakeClock(London, "$DATE, ($GMT) $CITY", true, true);
+        clock->show();
+        QVERIFY(QTest::qWaitForWindowExposed(clock));
+        test::FlushEvents();
+        const QString info = clock->InfoLabel->Caption();
+        const QRegion mask = clock->mask();
+        int published = 0;
+        connect(clock, &QWidget::windowIconTextChanged, clock, [&published] { ++published; });
+        PaintLog log(clock);
+
+        clock->ThreadedTimerTimer(clock->ThreadedTimer);
+        test::FlushEvents();
+        QCOMPARE(published, 0);
+        QVERIFY(log.Painted.isEmpty());
+
+        FSeams->Clock.Reading.Second += 1;
+        clock->ThreadedTimerTimer(clock->ThreadedTimer);
+        test::FlushEvents();
+        QTRY_VERIFY(!log.Painted.isEmpty());
+        QCOMPARE(clock->InfoLabel->Caption(), info);
+        QCOMPARE(published, 1);
+        QCOMPARE(clock->windowIconText(), clock->TimeLabel->Caption() + QLatin1Char('\t') + info);
+        const QRect timeArea(clock->TimeLabel->mapTo(clock, QPoint(0, 0)), clock->TimeLabel->size());
+        for (const auto& [widget, area] : log.Painted) {
+            QVERIFY2(widget != clock->InfoLabel && widget != clock->InfoPanel, qPrintable(widget->objectName()));
+            QVERIFY2(timeArea.contains(area),
+                     qPrintable(QStringLiteral("%1: %2,%3 %4x%5")
+                                    .arg(QString::fromLatin1(widget->metaObject()->className()))
+                                    .arg(area.x())
+                                    .arg(area.y())
+                                    .arg(area.width())
+                                    .arg(area.height())));
+        }
+        QCOMPARE(clock->mask(), mask);
     }
 
     void timerTicksOnceStarted() {
