@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <ctime>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
-#include <memory>
 
 #include "app/follow_clocks.h"
 #include "app/print_clocks.h"

@@ -2,6 +2,7 @@
 
 #include "engine/clock_settings.h"
 #include "engine/clock_texts.h"
+#include "engine/clock_zone.h"
 
 namespace velmora {
 
@@ -87,7 +88,8 @@ LiveClock LiveClockAt(const engine::ClockSettings& settings, const engine::Clock
     clock.ZoneCaption = settings.TimeZoneCaption;
     clock.Caption = settings.CaptionString2;
     clock.Zone = engine::UsesTimeZoneDatabase(zone) ? settings.TimeZoneName : settings.TimeZoneCaption;
-    clock.LocalGap = engine::LocalGapText(engine::ClockMinusLocalSeconds(engine::ZoneNow(settings, zone, reading), reading));
+    clock.LocalGap =
+        engine::LocalGapText(engine::ClockMinusLocalSeconds(engine::ZoneNow(settings, zone, reading), reading));
     const std::int64_t now = engine::UtcSecondsOf(reading);
     if (const std::optional<engine::ClockChange> change = engine::NextClockChange(settings, zone, now)) {
         clock.NextChange = engine::ClockChangeSentence(*change, now);

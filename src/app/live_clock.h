@@ -16,7 +16,7 @@ namespace velmora {
 namespace engine {
 struct ClockSettings;
 struct ClockZone;
-}
+} // namespace engine
 
 // What one clock shows at one moment, with what a status bar or a script wants to know about it.
 // Plain texts: the running copy sends them to a later `--print` or `--follow`.

@@ -36,7 +36,8 @@ QString CopyTimesText(const QList<TClockForm*>& clocks, std::int64_t utcSeconds)
     }
     QString text;
     for (const int i : ReadingOrder(frames)) {
-        text += QString::fromStdString(engine::CopyLine(clocks[i]->Settings(), clocks[i]->Zone(), utcSeconds)) + QLatin1Char('\n');
+        text += QString::fromStdString(engine::CopyLine(clocks[i]->Settings(), clocks[i]->Zone(), utcSeconds)) +
+                QLatin1Char('\n');
     }
     return text;
 }

@@ -30,8 +30,8 @@ QString FromStd(const std::string& text) {
 
 } // namespace
 
-TPlanTimeDialog::TPlanTimeDialog(const engine::ClockSettings& clock, const engine::ClockZone& zone,
-                                 std::int64_t shown, QWidget* parent)
+TPlanTimeDialog::TPlanTimeDialog(const engine::ClockSettings& clock, const engine::ClockZone& zone, std::int64_t shown,
+                                 QWidget* parent)
     : QDialog(parent), FClock(clock), FZone(zone) {
     setWindowTitle(QStringLiteral("Plan a time"));
 

@@ -19,7 +19,7 @@ namespace velmora {
 namespace engine {
 struct ClockSettings;
 struct ClockZone;
-}
+} // namespace engine
 
 // "Plan a time…": a date and a time in the zone of the clock it was opened on, or in the
 // machine's local zone, gives the instant that all clocks then show. A time that the zone passes

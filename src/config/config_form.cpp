@@ -551,7 +551,7 @@ void TConfigForm::ChoosePlace(const places::Place& place) {
     FChosenPlace = place;
     FChosenZone = zone;
     if (FUi->TimeZoneDatabaseCheckBox->isChecked()) {
-        ShowDatabaseRule(); // the place's zone's rule, over the same kept rule of the page
+        ShowPage(); // the place's zone's rule; the page keeps its own
         DSTCheckBoxClick();
     } else {
         SetTimeZoneDatabaseChecked(true);

@@ -11,8 +11,8 @@
 
 #include "engine/clock_settings.h"
 #include "engine/dst.h"
-#include "places/place.h"
 #include "engine/rule_page.h"
+#include "places/place.h"
 
 namespace velmora {
 

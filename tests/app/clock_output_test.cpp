@@ -110,10 +110,11 @@ TEST(LiveClockAt, NextChangeAndClassFromTheClocksOwnRule) {
     settings.ShowSeconds = true;
     settings.Hour24 = true;
     engine::ExpandZoneMacros(settings);
-    engine::DeriveOffsets(settings);
+    engine::ClockZone zone;
+    engine::DeriveOffsets(settings, zone);
     // 20 October 2026 12:00 UTC on a machine one hour ahead of UTC: 13:00 local.
     const engine::ClockReading reading{2026, 10, 20, 2, 13, 0, 0, 0, -60};
-    const LiveClock clock = LiveClockAt(settings, reading);
+    const LiveClock clock = LiveClockAt(settings, zone, reading);
     EXPECT_EQ(clock.TimeText, "08:00:00");
     EXPECT_EQ(clock.InfoLine, "Tuesday, October 20, 2026, (GMT -05:00) New York");
     EXPECT_EQ(clock.City, "New York");

@@ -261,7 +261,7 @@ void TstMainForm::hiddenSetStaysHiddenUntilTheTrayClick() {
 }
 
 void TstMainForm::planningShowsInTheTrayTipAndATrayClickEndsIt() {
-    WriteSettings(QByteArray(TwoClocks).replace("%1", "0"));
+    WriteSettings(TwoClocks(false));
     Start();
     TMainForm& owner = *Forms->MainForm;
     TClockForm* london = owner.ClockList().front();
@@ -406,7 +406,7 @@ void TstMainForm::failureAfterTheFirstClocksLeavesNoClockBehind() {
 void TstMainForm::failedLoadNeverSavesWhateverEndsTheProgram_data() {
     QTest::addColumn<QByteArray>("settings");
     QTest::addColumn<bool>("bySignal");
-    const QByteArray twoClocks = QByteArray(TwoClocks).replace("%1", "0");
+    const QByteArray twoClocks = TwoClocks(false);
     // Clock 1's colour as text: its later values were reset by a save at the box.
     const QByteArray typeError =
         QByteArray(twoClocks).replace("\"Time.Color\"=dword:00800000", "\"Time.Color\"=\"navy\"");

@@ -105,7 +105,7 @@ std::string GlibcSentence(const ClockChange& change, std::int64_t now) {
            DurationText(change.OffsetAfter - change.OffsetBefore) + " on " + when + " (" + away + ")";
 }
 
-void ExpectSameAsGlibc(const ClockSettings& clock, std::int64_t now) {
+void ExpectSameAsGlibc(const TestClock& clock, std::int64_t now) {
     const std::optional<ClockChange> expected = GlibcNextChange(now);
     const std::optional<ClockChange> actual = NextClockChange(clock, now);
     ASSERT_EQ(actual.has_value(), expected.has_value())
@@ -128,7 +128,7 @@ class DatabaseChangeTest : public testing::TestWithParam<DatabaseRow> {};
 
 TEST_P(DatabaseChangeTest, AgreesWithGlibc) {
     const DatabaseRow& row = GetParam();
-    ClockSettings clock;
+    TestClock clock;
     clock.TimeZoneCaption = "(GMT) London";
     clock.TimeZoneName = row.Zone;
     DeriveOffsets(clock);
@@ -176,7 +176,7 @@ class RuleChangeTest : public testing::TestWithParam<RuleRow> {};
 
 TEST_P(RuleChangeTest, AgreesWithGlibcAcrossTwoYears) {
     const RuleRow& row = GetParam();
-    ClockSettings clock;
+    TestClock clock;
     clock.TimeZoneCaption = row.Caption;
     clock.DstInfo = row.Rule;
     DeriveOffsets(clock);
@@ -225,11 +225,11 @@ INSTANTIATE_TEST_SUITE_P(
     RowName{});
 
 TEST(NextChange, NoneForSettingsNeverAppliedOrAZeroShift) {
-    ClockSettings neverApplied;
+    TestClock neverApplied;
     neverApplied.DstInfo = DefaultDst(26);
     EXPECT_FALSE(NextClockChange(neverApplied, UtcOf(2026, 3, 1)));
 
-    ClockSettings zeroShift;
+    TestClock zeroShift;
     zeroShift.TimeZoneCaption = std::string(ZoneCaption(26));
     zeroShift.DstInfo = DefaultDst(26);
     zeroShift.DstInfo.End.Lead = 0;
@@ -238,7 +238,7 @@ TEST(NextChange, NoneForSettingsNeverAppliedOrAZeroShift) {
 }
 
 TEST(NextChange, YearsEndRuleCountsDaysAcrossTheNewYear) {
-    ClockSettings clock;
+    TestClock clock;
     clock.TimeZoneCaption = "(GMT +03:00) Somewhere";
     clock.DstInfo = Custom({1, 0, 1, 0, 1, 0, 0}, {60, 0, 1, 0, 7, 0, 0});
     DeriveOffsets(clock);
@@ -288,7 +288,7 @@ TEST(ChangeTexts, SentencesAndDurations) {
 
 TEST(ChangeTexts, TipGivesTheGapsOnlyWithinAWeek) {
     // New York by its own rule: back at 02:00 standard time on Sunday 25 October 2026, 07:00 UTC.
-    ClockSettings clock;
+    TestClock clock;
     clock.TimeZoneCaption = std::string(ZoneCaption(26));
     clock.DstInfo = DefaultDst(26);
     DeriveOffsets(clock);
@@ -302,7 +302,7 @@ TEST(ChangeTexts, TipGivesTheGapsOnlyWithinAWeek) {
               "Clocks go back 1 hour on Sunday 25 October 2026 at 03:00 (in 5 days)\n"
               "Before the change: 5 hours behind local time\n"
               "After the change: 7 hours behind local time");
-    ClockSettings bombay;
+    TestClock bombay;
     bombay.TimeZoneCaption = std::string(ZoneCaption(85));
     bombay.DstInfo = DefaultDst(85);
     DeriveOffsets(bombay);

@@ -266,7 +266,7 @@ TEST(PlanTime, WallTimesOfRuleClocksFollowTheRule) {
 // whatever that bias, they show their own zone's time, and the tray's tip shows the machine's.
 TEST(PlanTime, MachineThatChangesItsOffsetDuringThePlan) {
     const std::vector<TestClock> clocks = {RuleClock(26), RuleClock(FirstClockZone), CustomRuleClock(),
-                                               DatabaseClock("Asia/Kathmandu")};
+                                           DatabaseClock("Asia/Kathmandu")};
     for (const std::string machine : {"Europe/London", "America/New_York", "Australia/Lord_Howe"}) {
         const TzScope tz(machine);
         // Planned from a week before each change of 2026 to a week after, an hour a step.

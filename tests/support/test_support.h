@@ -13,6 +13,7 @@
 #include "engine/clock_settings.h"
 #include "engine/clock_texts.h"
 #include "engine/clock_zone.h"
+#include "engine/next_change.h"
 #include "engine/plan_time.h"
 #include "engine/zone_time.h"
 
@@ -49,6 +50,12 @@ inline bool UsesTimeZoneDatabase(const TestClock& clock) {
 }
 inline ZoneDateTime ZoneNow(const TestClock& clock, const ClockReading& reading) {
     return ZoneNow(clock, clock.Zone, reading);
+}
+inline std::optional<ClockChange> NextClockChange(const TestClock& clock, std::int64_t utcSeconds) {
+    return NextClockChange(clock, clock.Zone, utcSeconds);
+}
+inline std::string ClockChangeTip(const TestClock& clock, std::int64_t utcNow, const LocalOffsetAt& localOffset) {
+    return ClockChangeTip(clock, clock.Zone, utcNow, localOffset);
 }
 inline ZoneDateTime ZoneTimeAt(const TestClock& clock, std::int64_t utcSeconds) {
     return ZoneTimeAt(clock, clock.Zone, utcSeconds);
