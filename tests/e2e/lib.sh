@@ -51,20 +51,25 @@ start_x_server() {
     export DISPLAY=":$number"
     wait_for 50 xwininfo -root
 }
+start_x_server_and_wm() {
+    local dir=$1
+    start_x_server "$dir" || return 1
+    openbox --sm-disable >"$dir/openbox.log" 2>&1 &
+    desktop_pids+=($!)
+    wait_for 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+}
 start_desktop() {
     local dir=$1 attempt
     # On a loaded machine shared with other desktops, an X server may go away right after it has
-    # named its display: it is started again, at most three times.
+    # named its display, before the window manager has connected: the X server and the window
+    # manager are started again, at most three times.
     for attempt in 1 2 3; do
-        start_x_server "$dir" && break
+        start_x_server_and_wm "$dir" && break
+        [ "$attempt" -eq 3 ] && desktop_failed "$dir" "Xvfb or openbox did not start"
+        echo "e2e: the X server or openbox did not start (attempt $attempt); starting both again" >&2
         stop_desktop
-        [ "$attempt" -eq 3 ] && desktop_failed "$dir" "Xvfb could not start"
     done
 
-    openbox --sm-disable >"$dir/openbox.log" 2>&1 &
-    desktop_pids+=($!)
-    wait_for 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-        desktop_failed "$dir" "openbox did not start"
     # A taskbar only (no tray of its own, trayer is the tray), along the top edge.
     cat >"$dir/tint2rc" <<'EOF'
 rounded = 0
