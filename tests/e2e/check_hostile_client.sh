@@ -7,7 +7,9 @@ set -uo pipefail
 : "${VELMORA:?}" "${DISPLAY:?}" "${E2E_TMP:?}" "${E2E_ROOT:?}"
 command -v python3 >/dev/null || { echo "check_hostile_client: FAILED: python3 is missing (scripts/test installs it)" >&2; exit 1; }
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+# In the sanitizer build freed memory waits in a quarantine of up to 256 MiB before it is used
+# again; the program's own growth is what is measured here, so the quarantine is turned off.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0:quarantine_size_mb=0:thread_local_quarantine_size_kb=0"
 export XDG_RUNTIME_DIR="$E2E_TMP/run"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 export XDG_CONFIG_HOME="$E2E_TMP/config"
@@ -107,7 +109,12 @@ kill -0 "$app" 2>/dev/null || fail "the program ended during the attack"
 after=$(rss_kb "$app")
 growth=$((after - before))
 echo "check_hostile_client: resident memory ${before} kB before, ${after} kB after (growth ${growth} kB)"
-[ "$growth" -lt 10240 ] || fail "memory grew by $growth kB during the attack, not under 10 MB"
+# The sanitizer build keeps shadow memory and allocator bookkeeping beside every allocation, so
+# its bound is wider; what it catches is the same: a line or a client that is buffered without end.
+limit_mb=10
+grep -qa __asan_init "$VELMORA" && limit_mb=40
+[ "$growth" -lt $((limit_mb * 1024)) ] ||
+    fail "memory grew by $growth kB during the attack, not under $limit_mb MB"
 
 kill -TERM "$app"
 wait_for 50 sh -c "! kill -0 $app" || fail "the program did not end on SIGTERM after the attack"
