@@ -160,7 +160,9 @@ private:
         std::size_t depth = 0;
         for (;;) {
             const auto next = path.find('\\');
-            const auto name = path.substr(0, next);
+            // Checked as it will be stored and written back: a name in the Western code page grows
+            // when it becomes UTF-8.
+            const std::string name = AsUtf8(path.substr(0, next));
             if (name.empty()) {
                 Fail("empty key name in the key path");
             }
@@ -173,7 +175,7 @@ private:
             if (++depth > MaxKeyDepth) {
                 Fail("keys nested deeper than 512 levels");
             }
-            Current = &Current->AddSubKey(AsUtf8(name));
+            Current = &Current->AddSubKey(name);
             if (next == std::string_view::npos) {
                 return;
             }

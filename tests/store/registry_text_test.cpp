@@ -176,6 +176,16 @@ TEST(RegistryText, ReadsWindows1252ForEachTextThatIsNotUtf8) {
     }
 }
 
+TEST(RegistryText, KeyNameLimitHoldsForTheNameAsStored) {
+    // 200 bytes in the Western code page are 400 bytes of UTF-8: the limit is checked on the name
+    // as it is kept and written back, so that whatever is read reads again after a save.
+    const std::string western(200, '\xE9');
+    EXPECT_THROW(ParseRegistryText("REGEDIT4\n[HKEY_CURRENT_USER\\" + western + "]\n"), RegistryParseError);
+    const std::string fits(120, '\xE9');
+    const RegistryKey tree = ParseRegistryText("REGEDIT4\n[HKEY_CURRENT_USER\\" + fits + "]\n");
+    EXPECT_EQ(ParseRegistryText(FormatRegistryText(tree)), tree);
+}
+
 TEST(RegistryText, NamesMatchWithoutCaseAndKeepTheirFirstCase) {
     const RegistryKey root = ParseRegistryText("REGEDIT4\n"
                                                "[HKEY_CURRENT_USER\\Software\\Orvanti]\n"
