@@ -612,9 +612,9 @@ void TstMainForm::macroHelpIsTheCaptionFieldsHint() {
     WriteSettings(TwoClocks(false));
     Start();
     const QString hint = Controls(*Forms->ConfigForm).CaptionEdit->toolTip();
-    QCOMPARE(hint.size(), 453);
+    QCOMPARE(hint.size(), 454);
     QCOMPARE(hint.split(QStringLiteral("\r\n")).size(), 11);
-    QVERIFY(hint.endsWith(QStringLiteral("(for example, Mon)")));
+    QVERIFY(hint.endsWith(QStringLiteral("  $SHORTWEEKDAY - Short day of the week (for example, Mon)")));
 }
 
 QTEST_MAIN(TstMainForm)
