@@ -14,7 +14,8 @@ const QString ProgramCatalogues = QStringLiteral(":/translations");
 
 bool Install(QCoreApplication& app, const QLocale& locale, const QString& name, const QString& folder) {
     auto* translator = new QTranslator(&app);
-    if (!translator->load(locale, name, QStringLiteral("_"), folder) || !QCoreApplication::installTranslator(translator)) {
+    if (!translator->load(locale, name, QStringLiteral("_"), folder) ||
+        !QCoreApplication::installTranslator(translator)) {
         delete translator;
         return false;
     }

@@ -133,8 +133,8 @@ std::vector<Misfit> MisfitsOf(const QWidget& dialog) {
     }
     for (const QPushButton* button : dialog.findChildren<QPushButton*>()) {
         const int margin = 2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
-        Check(misfits, button, button->text(),
-              button->fontMetrics().horizontalAdvance(Shown(button->text())) + margin, button->width());
+        Check(misfits, button, button->text(), button->fontMetrics().horizontalAdvance(Shown(button->text())) + margin,
+              button->width());
     }
     for (const QComboBox* combo : dialog.findChildren<QComboBox*>()) {
         for (int i = 0; i < combo->count(); ++i) {
@@ -149,8 +149,7 @@ std::vector<Misfit> MisfitsOf(const QWidget& dialog) {
               group->width());
     }
     for (const QTabWidget* pages : dialog.findChildren<QTabWidget*>()) {
-        Check(misfits, pages, QStringLiteral("(the page titles)"), pages->tabBar()->sizeHint().width(),
-              pages->width());
+        Check(misfits, pages, QStringLiteral("(the page titles)"), pages->tabBar()->sizeHint().width(), pages->width());
     }
     return misfits;
 }
@@ -158,7 +157,10 @@ std::vector<Misfit> MisfitsOf(const QWidget& dialog) {
 QString Describe(const std::vector<Misfit>& misfits) {
     QString text;
     for (const Misfit& misfit : misfits) {
-        text += QStringLiteral("\n  %1 \"%2\": needs %3 px, has %4").arg(misfit.Control, misfit.Text).arg(misfit.Needs).arg(misfit.Has);
+        text += QStringLiteral("\n  %1 \"%2\": needs %3 px, has %4")
+                    .arg(misfit.Control, misfit.Text)
+                    .arg(misfit.Needs)
+                    .arg(misfit.Has);
     }
     return text;
 }
@@ -218,8 +220,7 @@ void TstTranslations::init() {
     QVERIFY(Config->isValid());
     qputenv("XDG_CONFIG_HOME", Config->path().toLocal8Bit());
     TrayCalls.clear();
-    platform::SetStatusIconServiceFactory(
-        [this] { return std::make_unique<test::FakeStatusIconService>(TrayCalls); });
+    platform::SetStatusIconServiceFactory([this] { return std::make_unique<test::FakeStatusIconService>(TrayCalls); });
     platform::SetErrorSink([](const std::string&, const std::string& text) { QFAIL(text.c_str()); });
 }
 
@@ -250,12 +251,20 @@ void TstTranslations::Start() {
 
 void TstTranslations::cataloguesTranslateTheProgramAndQt_data() {
     QTest::addColumn<QString>("language");
-    QTest::addColumn<QString>("newItem");    // the clock menu's New
-    QTest::addColumn<QString>("hint");       // the macro help's first line
-    QTest::addColumn<QString>("ctrlN");      // Qt's name of the key
-    QTest::addColumn<QString>("cancel");     // Qt's standard button
-    QTest::addRow("German") << "de_DE" << "&Neu" << "Verfügbare Makros:" << "Strg+N" << "Abbrechen";
-    QTest::addRow("French") << "fr_FR" << "&Nouveau" << "Macros disponibles\u00a0:" << "Ctrl+N" << "Annuler";
+    QTest::addColumn<QString>("newItem"); // the clock menu's New
+    QTest::addColumn<QString>("hint");    // the macro help's first line
+    QTest::addColumn<QString>("ctrlN");   // Qt's name of the key
+    QTest::addColumn<QString>("cancel");  // Qt's standard button
+    QTest::addRow("German") << "de_DE"
+                            << "&Neu"
+                            << "Verfügbare Makros:"
+                            << "Strg+N"
+                            << "Abbrechen";
+    QTest::addRow("French") << "fr_FR"
+                            << "&Nouveau"
+                            << "Macros disponibles\u00a0:"
+                            << "Ctrl+N"
+                            << "Annuler";
 }
 
 void TstTranslations::cataloguesTranslateTheProgramAndQt() {
@@ -335,8 +344,7 @@ void TstTranslations::textsFitTheirControls() {
     QVERIFY2(about.empty(), qPrintable(QStringLiteral("About box:") + Describe(about)));
     const QPlainTextEdit* memo = Forms->AboutForm->Memo1();
     // The text box fills its panel (laid out when the box is first shown) and keeps a margin inside.
-    const int memoRoom =
-        Forms->AboutForm->Panel1()->width() - 2 * static_cast<int>(memo->document()->documentMargin());
+    const int memoRoom = Forms->AboutForm->Panel1()->width() - 2 * static_cast<int>(memo->document()->documentMargin());
     for (const QString& line : memo->toPlainText().split(QLatin1Char('\n'))) {
         QVERIFY2(memo->fontMetrics().horizontalAdvance(line) <= memoRoom, qPrintable(line));
     }
