@@ -173,7 +173,7 @@ Velmora bitte an velmora@example.org.</translation>
     </message>
     <message>
         <source>24 Hour Clock</source>
-        <translation>24 Stunden</translation>
+        <translation>24-Stunden-Uhr</translation>
     </message>
     <message>
         <source>Show Seconds</source>
@@ -271,7 +271,7 @@ Velmora bitte an velmora@example.org.</translation>
     <name>velmora::TNoTrayNotice</name>
     <message>
         <source>No system tray is running, so Velmora shows no tray icon. Each clock has its own menu (right-click the clock): Close closes that clock, Exit ends Velmora with every clock saved. The tray icon appears as soon as a tray starts.</source>
-        <translation>Es läuft kein Systemabschnitt der Kontrollleiste, daher zeigt Velmora kein Symbol dort. Jede Uhr hat ein eigenes Menü (Rechtsklick auf die Uhr): Schließen schließt diese Uhr, Beenden beendet Velmora und speichert alle Uhren. Das Symbol erscheint, sobald ein Systemabschnitt startet.</translation>
+        <translation>Es läuft kein Infobereich (System-Tray), daher zeigt Velmora dort kein Symbol. Jede Uhr hat ein eigenes Menü (Rechtsklick auf die Uhr): „Schließen“ schließt diese Uhr, „Beenden“ beendet Velmora und speichert alle Uhren. Das Symbol erscheint, sobald ein Infobereich startet.</translation>
     </message>
 </context>
 <context>

@@ -25,7 +25,7 @@ about Velmora to velmora@example.org.</source>
 Développé par le projet Velmora.
 
 Vos questions, suggestions et remarques
-sur Velmora : velmora@example.org.</translation>
+sur Velmora&#xa0;: velmora@example.org.</translation>
     </message>
 </context>
 <context>
@@ -42,9 +42,9 @@ sur Velmora : velmora@example.org.</translation>
   $SHORTYEAR - 2 digit year (for example, 98)<byte value="xd"/>
   $WEEKDAY - Full day of the week (for example, Monday)<byte value="xd"/>
   $SHORTWEEKDAY - Short day of the week (for example, Mon)</source>
-        <translation>Macros disponibles :<byte value="xd"/>
+        <translation>Macros disponibles&#xa0;:<byte value="xd"/>
   $CITY - Nom de la ville<byte value="xd"/>
-  $DATE - Date complète au format « $WEEKDAY, $MONTH $DAY, $YEAR »<byte value="xd"/>
+  $DATE - Date complète au format «&#xa0;$WEEKDAY, $MONTH $DAY, $YEAR&#xa0;»<byte value="xd"/>
   $GMT - Le décalage (GMT +HH:MM)<byte value="xd"/>
   $DAY - Jour du mois<byte value="xd"/>
   $MONTH - Mois en toutes lettres (par exemple August)<byte value="xd"/>
@@ -59,15 +59,15 @@ sur Velmora : velmora@example.org.</translation>
     <name>velmora::TAutostart</name>
     <message>
         <source>Cannot write the autostart file &apos;%1&apos;: %2</source>
-        <translation>Impossible d’écrire le fichier de démarrage automatique « %1 » : %2</translation>
+        <translation>Impossible d’écrire le fichier de démarrage automatique «&#xa0;%1&#xa0;»&#xa0;: %2</translation>
     </message>
     <message>
         <source>Cannot remove the autostart file &apos;%1&apos;: %2</source>
-        <translation>Impossible de supprimer le fichier de démarrage automatique « %1 » : %2</translation>
+        <translation>Impossible de supprimer le fichier de démarrage automatique «&#xa0;%1&#xa0;»&#xa0;: %2</translation>
     </message>
     <message>
         <source>cannot create the folder &apos;%1&apos;</source>
-        <translation>impossible de créer le dossier « %1 »</translation>
+        <translation>impossible de créer le dossier «&#xa0;%1&#xa0;»</translation>
     </message>
 </context>
 <context>
@@ -113,7 +113,7 @@ sur Velmora : velmora@example.org.</translation>
     </message>
     <message>
         <source>&amp;Find:</source>
-        <translation>&amp;Chercher :</translation>
+        <translation>&amp;Chercher&#xa0;:</translation>
     </message>
     <message>
         <source>Find &amp;Next</source>
@@ -121,7 +121,7 @@ sur Velmora : velmora@example.org.</translation>
     </message>
     <message>
         <source>&amp;Caption:</source>
-        <translation>&amp;Titre :</translation>
+        <translation>&amp;Titre&#xa0;:</translation>
     </message>
     <message>
         <source>Foreground Color</source>
@@ -145,7 +145,7 @@ sur Velmora : velmora@example.org.</translation>
     </message>
     <message>
         <source>Recommended: the clock takes the time of its zone from the system&apos;s time-zone database, with every daylight-saving change</source>
-        <translation>Recommandé : l’horloge prend l’heure de son fuseau dans la base des fuseaux horaires du système, avec chaque changement d’heure</translation>
+        <translation>Recommandé&#xa0;: l’horloge prend l’heure de son fuseau dans la base des fuseaux horaires du système, avec chaque changement d’heure</translation>
     </message>
     <message>
         <source>Start Time</source>
@@ -153,7 +153,7 @@ sur Velmora : velmora@example.org.</translation>
     </message>
     <message>
         <source>Sunday in </source>
-        <translation>dimanche de</translation>
+        <translation>dimanche en</translation>
     </message>
     <message>
         <source>at</source>
@@ -177,7 +177,7 @@ sur Velmora : velmora@example.org.</translation>
     </message>
     <message>
         <source>Show Seconds</source>
-        <translation>Secondes</translation>
+        <translation>Avec secondes</translation>
     </message>
     <message>
         <source>OK</source>
@@ -271,7 +271,7 @@ sur Velmora : velmora@example.org.</translation>
     <name>velmora::TNoTrayNotice</name>
     <message>
         <source>No system tray is running, so Velmora shows no tray icon. Each clock has its own menu (right-click the clock): Close closes that clock, Exit ends Velmora with every clock saved. The tray icon appears as soon as a tray starts.</source>
-        <translation>Aucune zone de notification n’est active, Velmora n’y affiche donc pas d’icône. Chaque horloge a son propre menu (clic droit sur l’horloge) : Fermer ferme cette horloge, Quitter termine Velmora en enregistrant toutes les horloges. L’icône apparaît dès qu’une zone de notification démarre.</translation>
+        <translation>Aucune zone de notification n’est active, Velmora n’y affiche donc pas d’icône. Chaque horloge a son propre menu (clic droit sur l’horloge)&#xa0;: «&#xa0;Fermer&#xa0;» ferme cette horloge, «&#xa0;Quitter&#xa0;» termine Velmora en enregistrant toutes les horloges. L’icône apparaît dès qu’une zone de notification démarre.</translation>
     </message>
 </context>
 <context>
@@ -290,23 +290,23 @@ sur Velmora : velmora@example.org.</translation>
     </message>
     <message>
         <source>&amp;Zone:</source>
-        <translation>&amp;Fuseau :</translation>
+        <translation>&amp;Fuseau&#xa0;:</translation>
     </message>
     <message>
         <source>&amp;Date:</source>
-        <translation>&amp;Date :</translation>
+        <translation>&amp;Date&#xa0;:</translation>
     </message>
     <message>
         <source>&amp;Time:</source>
-        <translation>&amp;Heure :</translation>
+        <translation>&amp;Heure&#xa0;:</translation>
     </message>
     <message>
         <source>This time does not exist there: the clocks skip it that day.</source>
-        <translation>Cette heure n’existe pas là-bas : les horloges la sautent ce jour-là.</translation>
+        <translation>Cette heure n’existe pas là-bas&#xa0;: les horloges la sautent ce jour-là.</translation>
     </message>
     <message>
         <source>This time comes twice there, as the clocks go back. Which one?</source>
-        <translation>Cette heure revient deux fois là-bas, car les horloges reculent. Laquelle ?</translation>
+        <translation>Cette heure revient deux fois là-bas, car les horloges reculent. Laquelle&#xa0;?</translation>
     </message>
     <message>
         <source>&amp;First</source>
@@ -332,7 +332,7 @@ sur Velmora : velmora@example.org.</translation>
     </message>
     <message>
         <source>%1 could not start: %2</source>
-        <translation>%1 n’a pas pu démarrer : %2</translation>
+        <translation>%1 n’a pas pu démarrer&#xa0;: %2</translation>
     </message>
 </context>
 </TS>

@@ -16,15 +16,18 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTranslator>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "app/about_form.h"
 #include "app/application.h"
@@ -193,6 +196,63 @@ QStringList ActionTexts(const QMenu& menu) {
     return texts;
 }
 
+// One message of a catalogue (translations/velmora_<language>.ts).
+struct CatalogueMessage {
+    QString Context;
+    QString Source;
+    QString Translation;
+    bool Finished = true;
+};
+
+// The text of the current element, with lupdate's <byte value="xd"/> read as the CR it stands for.
+QString ElementText(QXmlStreamReader& xml) {
+    QString text;
+    while (xml.readNext() != QXmlStreamReader::EndElement || xml.name() == QLatin1String("byte")) {
+        if (xml.isCharacters()) {
+            text += xml.text();
+        } else if (xml.isStartElement() && xml.name() == QLatin1String("byte")) {
+            text += QChar(xml.attributes().value(QLatin1String("value")).toUInt(nullptr, 16));
+        } else if (xml.hasError()) {
+            break;
+        }
+    }
+    return text;
+}
+
+std::vector<CatalogueMessage> ReadCatalogue(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    std::vector<CatalogueMessage> messages;
+    QXmlStreamReader xml(&file);
+    QString context;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) {
+            continue;
+        }
+        if (xml.name() == QLatin1String("name")) {
+            context = ElementText(xml);
+        } else if (xml.name() == QLatin1String("source")) {
+            messages.push_back({context, ElementText(xml), {}, true});
+        } else if (xml.name() == QLatin1String("translation") && !messages.empty()) {
+            messages.back().Finished = xml.attributes().value(QLatin1String("type")).isEmpty();
+            messages.back().Translation = ElementText(xml);
+        }
+    }
+    return xml.hasError() ? std::vector<CatalogueMessage>{} : messages;
+}
+
+QStringList Placeholders(const QString& text) {
+    QStringList found;
+    static const QRegularExpression placeholder(QStringLiteral("%\\d"));
+    for (auto match = placeholder.globalMatch(text); match.hasNext();) {
+        found << match.next().captured();
+    }
+    found.sort();
+    return found;
+}
+
 } // namespace
 
 class TstTranslations : public QObject {
@@ -204,6 +264,8 @@ private slots:
     void cataloguesTranslateTheProgramAndQt_data();
     void cataloguesTranslateTheProgramAndQt();
     void aLanguageWithoutCatalogueKeepsEnglish();
+    void cataloguesAreComplete_data();
+    void cataloguesAreComplete();
     void textsFitTheirControls_data();
     void textsFitTheirControls();
 
@@ -311,6 +373,41 @@ void TstTranslations::aLanguageWithoutCatalogueKeepsEnglish() {
     Start();
     QCOMPARE(Forms->MainForm->ClockList().constFirst()->PopupMenu->actions().constFirst()->text(),
              QStringLiteral("&New"));
+}
+
+void TstTranslations::cataloguesAreComplete_data() {
+    QTest::addColumn<QString>("catalogue");
+    QTest::addRow("German") << QStringLiteral(VELMORA_TRANSLATIONS_DIR "/velmora_de.ts");
+    QTest::addRow("French") << QStringLiteral(VELMORA_TRANSLATIONS_DIR "/velmora_fr.ts");
+}
+
+// Every text has a finished translation that keeps the placeholders, the access key's mark and
+// the line breaks of its source, and every caption macro it names.
+void TstTranslations::cataloguesAreComplete() {
+    QFETCH(QString, catalogue);
+    const std::vector<CatalogueMessage> messages = ReadCatalogue(catalogue);
+    QVERIFY2(messages.size() > 60, qPrintable(catalogue));
+    for (const CatalogueMessage& message : messages) {
+        const QString where = message.Context + QStringLiteral(": ") + message.Source;
+        QVERIFY2(message.Finished && !message.Translation.isEmpty(), qPrintable(where));
+        QCOMPARE(Placeholders(message.Translation), Placeholders(message.Source));
+        QVERIFY2(AccessKey(message.Translation).isNull() == AccessKey(message.Source).isNull(), qPrintable(where));
+        QVERIFY2(message.Translation.count(QLatin1Char('\n')) == message.Source.count(QLatin1Char('\n')),
+                 qPrintable(where));
+        QVERIFY2(message.Translation.count(QLatin1Char('\r')) == message.Source.count(QLatin1Char('\r')),
+                 qPrintable(where));
+        // The macro names stay as the caption template reads them.
+        static const QRegularExpression macro(QStringLiteral("\\$[A-Z]+"));
+        QStringList sourceMacros;
+        QStringList translatedMacros;
+        for (auto m = macro.globalMatch(message.Source); m.hasNext();) {
+            sourceMacros << m.next().captured();
+        }
+        for (auto m = macro.globalMatch(message.Translation); m.hasNext();) {
+            translatedMacros << m.next().captured();
+        }
+        QCOMPARE(translatedMacros, sourceMacros);
+    }
 }
 
 void TstTranslations::textsFitTheirControls_data() {
