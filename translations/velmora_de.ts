@@ -56,6 +56,13 @@ Velmora bitte an velmora@example.org.</translation>
     </message>
 </context>
 <context>
+    <name>velmora::PlanMode</name>
+    <message>
+        <source>Planning: %1 (local)</source>
+        <translation>Planung: %1 (Ortszeit)</translation>
+    </message>
+</context>
+<context>
     <name>velmora::TAutostart</name>
     <message>
         <source>Cannot write the autostart file &apos;%1&apos;: %2</source>

@@ -74,9 +74,7 @@ TMainForm::TMainForm(QuitFunction quit, QWidget* parent) : QWidget(parent), FQui
     new TNoTrayNotice(*WinTray, {}, TNoTrayNotice::GraceMs, this);
 
     FPlan = new PlanMode(*this, this);
-    FPlan->OnChanged = [this] {
-        WinTray->SetToolTip(FPlan->Active() ? QString::fromStdString(FPlan->Tip()) : QStringLiteral("Velmora"));
-    };
+    FPlan->OnChanged = [this] { WinTray->SetToolTip(FPlan->Active() ? FPlan->Tip() : QStringLiteral("Velmora")); };
 
     FormCreate();
 
