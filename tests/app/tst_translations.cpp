@@ -31,8 +31,10 @@
 
 #include "app/about_form.h"
 #include "app/application.h"
+#include "app/macro_help.h"
 #include "app/main_form.h"
 #include "app/translations.h"
+#include "app_forms.h"
 #include "clock/clock_form.h"
 #include "clock_set_file.h"
 #include "config/config_form.h"
@@ -287,14 +289,7 @@ void TstTranslations::init() {
 }
 
 void TstTranslations::cleanup() {
-    if (Forms) {
-        const QList<TClockForm*> clocks = Forms->MainForm->ClockList();
-        for (TClockForm* clock : clocks) {
-            clock->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Forms.reset();
-    }
+    test::CloseApplication(Forms);
     RemoveTranslators();
     platform::SetErrorSink(nullptr);
     platform::SetStatusIconServiceFactory({});
@@ -338,23 +333,9 @@ void TstTranslations::cataloguesTranslateTheProgramAndQt() {
     QFETCH(QString, newItem);
     QCOMPARE(QCoreApplication::translate("velmora::TClockForm", "&New"), newItem);
     QFETCH(QString, hint);
-    QCOMPARE(QCoreApplication::translate("velmora::MacroHelp", "Available macros:\r\n"
-                                                               "  $CITY - City name\r\n"
-                                                               "  $DATE - Full date in \"$WEEKDAY, $MONTH $DAY, $YEAR "
-                                                               "format\r\n"
-                                                               "  $GMT - The (GMT +HH:MM)\r\n"
-                                                               "  $DAY - Day of the month\r\n"
-                                                               "  $MONTH - Full month (for example, August)\r\n"
-                                                               "  $SHORTMONTH - Short month (for example, Aug)\r\n"
-                                                               "  $YEAR - 4 digit year (for example, 1998)\r\n"
-                                                               "  $SHORTYEAR - 2 digit year (for example, 98)\r\n"
-                                                               "  $WEEKDAY - Full day of the week (for example, "
-                                                               "Monday)\r\n"
-                                                               "  $SHORTWEEKDAY - Short day of the week (for "
-                                                               "example, Mon)")
-                 .split(QStringLiteral("\r\n"))
-                 .constFirst(),
-             hint);
+    QCOMPARE(
+        QCoreApplication::translate("velmora::MacroHelp", MacroHelpText).split(QStringLiteral("\r\n")).constFirst(),
+        hint);
     QFETCH(QString, ctrlN);
     QCOMPARE(QKeySequence(Qt::CTRL | Qt::Key_N).toString(QKeySequence::NativeText), ctrlN);
     QFETCH(QString, cancel);

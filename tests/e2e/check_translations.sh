@@ -27,6 +27,14 @@ for context in tree.parse(sys.stdin).getroot():
 [ -n "$colour_title" ] && [ "$colour_title" != "Select Color" ] ||
     fail "Qt's German catalogue has no title for the colour dialog"
 
+focus() { xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1" 2>/dev/null; }
+# close_with ID KEY WHAT: the window is given KEY and goes.
+close_with() {
+    focus "$1"
+    xdotool key "$2"
+    wait_for 50 window_gone "$1" || fail "$2 did not close $3"
+}
+
 export LANG=de_DE.UTF-8
 fresh_config german "$DATA/two_clocks.reg"
 start_app
@@ -43,7 +51,7 @@ xdotool key k
 wait_for 100 visible_window '^Uhr konfigurieren$' ||
     fail "K in the clock's menu opened no Configure dialog titled \"Uhr konfigurieren\""
 dialog=$(visible_window '^Uhr konfigurieren$')
-xdotool windowactivate --sync "$dialog" 2>/dev/null || xdotool windowfocus --sync "$dialog" 2>/dev/null
+focus "$dialog"
 echo "$CHECK: the clock's menu is German: K (Konfigurieren...) opened \"Uhr konfigurieren\""
 
 # Every page, at the dialog's fixed size.
@@ -71,13 +79,9 @@ wait_for 100 visible_window "^$colour_title\$" ||
 colour=$(visible_window "^$colour_title\$")
 sleep 0.5
 screenshot colour-dialog
-xdotool windowactivate --sync "$colour" 2>/dev/null || xdotool windowfocus --sync "$colour" 2>/dev/null
-xdotool key Escape
-wait_for 50 window_gone "$colour" || fail "Esc did not close the colour dialog"
+close_with "$colour" Escape "the colour dialog"
 echo "$CHECK: Qt's colour dialog opened from \"Weitere...\" as \"$colour_title\""
-xdotool windowactivate --sync "$dialog" 2>/dev/null || xdotool windowfocus --sync "$dialog" 2>/dev/null
-xdotool key Escape
-wait_for 50 window_gone "$dialog" || fail "Esc did not close the Configure dialog"
+close_with "$dialog" Escape "the Configure dialog"
 
 # The About box from the clock's menu (Über..., the third item), then the tray menu.
 before=$(program_windows)
@@ -89,9 +93,7 @@ wait_for 100 visible_window '^Über Velmora$' || fail "the third item of the clo
 about=$(visible_window '^Über Velmora$')
 sleep 0.5
 screenshot about-box
-xdotool windowactivate --sync "$about" 2>/dev/null || xdotool windowfocus --sync "$about" 2>/dev/null
-xdotool key Return
-wait_for 50 window_gone "$about" || fail "Enter did not close the About box"
+close_with "$about" Return "the About box"
 icon=""
 find_icon() { icon=$(tray_icon); }
 wait_for 50 find_icon || fail "no tray icon in trayer"
