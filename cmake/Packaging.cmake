@@ -46,7 +46,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT) # velmora_<version>_<arch>.deb
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "tzdata, qt6-wayland") # qt6-wayland: native Wayland with -platform wayland
+# qt6-wayland: native Wayland with -platform wayland; qt6-translations-l10n: Qt's own texts (standard
+# buttons, the colour dialog, key names) in the user's language, beside the program's built-in ones.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "tzdata, qt6-wayland, qt6-translations-l10n")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)

@@ -16,12 +16,14 @@ velmora_install_packages() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# qt6-tools-dev has CMake's Qt6LinguistTools and qt6-l10n-tools its lupdate and lrelease, which
+# build the catalogues; qt6-translations-l10n has Qt's own catalogues, which the tests load.
 VELMORA_BUILD_PACKAGES=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
     libxcb1-dev libgtest-dev libgmock-dev libbenchmark-dev libhowardhinnant-date-dev fonts-dejavu-core tzdata
-    libicu-dev libgeonames-dev locales)
+    libicu-dev libgeonames-dev locales qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
 
-# The locales that the tests of place names run in (German and French names, English ones); the
-# place finder itself needs none. Generates those of $@ that are missing.
+# The locales that the tests of place names and of the translations run in (German and French,
+# English); the place finder itself needs none. Generates those of $@ that are missing.
 VELMORA_TEST_LOCALES=(de_DE.UTF-8 fr_FR.UTF-8 en_US.UTF-8)
 velmora_generate_locales() {
     local missing=()

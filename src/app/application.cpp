@@ -93,7 +93,7 @@ void StartForms(TApplicationForms& forms, std::function<void(int exitCode)> quit
     for (QWidget* widget : forms.ConfigForm->findChildren<QWidget*>()) {
         widget->setToolTipDuration(HintHidePause);
     }
-    forms.ConfigForm->SetCaptionHint(QString::fromLatin1(MacroHelpText));
+    forms.ConfigForm->SetCaptionHint(QCoreApplication::translate("velmora::MacroHelp", MacroHelpText));
 }
 } // namespace
 

@@ -80,8 +80,10 @@ QString TAutostart::EntryText() const {
 
 void TAutostart::SetEnabled(bool enabled) {
     const auto failed = [this, enabled](const QString& why) {
-        return std::runtime_error(std::string(enabled ? "Cannot write" : "Cannot remove") + " the autostart file '" +
-                                  Local(FEntryPath) + "': " + Local(why));
+        const QString text =
+            enabled ? QCoreApplication::translate("velmora::TAutostart", "Cannot write the autostart file '%1': %2")
+                    : QCoreApplication::translate("velmora::TAutostart", "Cannot remove the autostart file '%1': %2");
+        return std::runtime_error(Local(text.arg(FEntryPath, why)));
     };
     if (!enabled) {
         QFile entry(FEntryPath);
@@ -92,7 +94,7 @@ void TAutostart::SetEnabled(bool enabled) {
     }
     const QString folder = QFileInfo(FEntryPath).absolutePath();
     if (!QDir().mkpath(folder)) {
-        throw failed(QStringLiteral("cannot create the folder '%1'").arg(folder));
+        throw failed(QCoreApplication::translate("velmora::TAutostart", "cannot create the folder '%1'").arg(folder));
     }
     QSaveFile file(FEntryPath);
     if (!file.open(QIODevice::WriteOnly)) {

@@ -65,7 +65,21 @@ struct TParser {
                        "used where there is an X display, since only there the clocks stay where they are put."),
         QStringLiteral("NAME")};
 
+    // Qt's own options (QGuiApplication's, QApplication's and the X11 platform's), which
+    // QApplication takes out of the command line and acts on. They are known here so that the
+    // command line is checked, and --print, --help or a wrong option answered, before any
+    // application object exists; they do nothing for the actions without windows.
+    std::vector<QCommandLineOption> QtOptions;
+
     TParser() {
+        for (const char* name :
+             {"platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon", "qwindowtitle",
+              "geometry", "title", "icon", "session", "display", "name", "style", "stylesheet", "qmljsdebugger"}) {
+            QtOptions.emplace_back(QString::fromLatin1(name), QString(), QStringLiteral("VALUE"));
+        }
+        for (const char* name : {"reverse", "widgetcount", "testability", "nograb", "dograb"}) {
+            QtOptions.emplace_back(QString::fromLatin1(name));
+        }
         Parser.setApplicationDescription(
             QStringLiteral("Velmora keeps world clocks of any time zone on the desktop; it lives in the system tray."));
         Parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -78,6 +92,10 @@ struct TParser {
         Parser.addOption(FormatOption);
         Parser.addOption(ClockOption);
         Parser.addOption(PlatformOption);
+        for (QCommandLineOption& option : QtOptions) {
+            option.setFlags(QCommandLineOption::HiddenFromHelp);
+            Parser.addOption(option);
+        }
     }
 
     QString Usage() const {

@@ -15,6 +15,7 @@
 #include "app/main_form.h"
 #include "app/platform_choice.h"
 #include "app/single_instance.h"
+#include "app/translations.h"
 #include "platform/errors.h"
 #include "platform/signal_bridge.h"
 #include "store/file_registry_backend.h"
@@ -77,6 +78,7 @@ int main(int argc, char* argv[]) {
     velmora::PlatformStartGuard platformStart;
     QApplication app(argc, argv);
     platformStart.Release();
+    velmora::InstallTranslations(app);
     const auto stopListening = qScopeGuard([&instance] {
         if (instance) {
             instance->StopListening();

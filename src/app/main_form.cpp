@@ -26,8 +26,14 @@
 namespace velmora {
 
 namespace {
-const QString HideCaption = QStringLiteral("Hide");
-const QString ShowCaption = QStringLiteral("Show");
+// The caption of the first tray item tells whether the clocks are hidden; it is read in the
+// language of the running program, whose catalogue stays the same from start to end.
+QString HideCaption() {
+    return TMainForm::tr("Hide");
+}
+QString ShowCaption() {
+    return TMainForm::tr("Show");
+}
 } // namespace
 
 TMainForm::TMainForm(QuitFunction quit, QWidget* parent) : QWidget(parent), FQuit(std::move(quit)) {
@@ -42,10 +48,10 @@ TMainForm::TMainForm(QuitFunction quit, QWidget* parent) : QWidget(parent), FQui
     setGeometry(10, 416, 112, 66);
 
     PopupMenu = new QMenu(this);
-    ShowHideItem = PopupMenu->addAction(HideCaption);
-    StartAtLoginItem = PopupMenu->addAction(QStringLiteral("Start at login"));
+    ShowHideItem = PopupMenu->addAction(HideCaption());
+    StartAtLoginItem = PopupMenu->addAction(tr("Start at login"));
     StartAtLoginItem->setCheckable(true);
-    ExitItem = PopupMenu->addAction(QStringLiteral("Exit"));
+    ExitItem = PopupMenu->addAction(tr("Exit"));
     PopupMenu->setDefaultAction(ShowHideItem); // drawn in bold
     connect(PopupMenu, &QMenu::aboutToShow, this, [this] { PopupMenuPopup(PopupMenu); });
     connect(ShowHideItem, &QAction::triggered, this, [this] { ShowHideItemClick(ShowHideItem); });
@@ -68,9 +74,7 @@ TMainForm::TMainForm(QuitFunction quit, QWidget* parent) : QWidget(parent), FQui
     new TNoTrayNotice(*WinTray, {}, TNoTrayNotice::GraceMs, this);
 
     FPlan = new PlanMode(*this, this);
-    FPlan->OnChanged = [this] {
-        WinTray->SetToolTip(FPlan->Active() ? QString::fromStdString(FPlan->Tip()) : QStringLiteral("Velmora"));
-    };
+    FPlan->OnChanged = [this] { WinTray->SetToolTip(FPlan->Active() ? FPlan->Tip() : QStringLiteral("Velmora")); };
 
     FormCreate();
 
@@ -190,8 +194,8 @@ void TMainForm::ShowHideItemClick(QObject*) {
             BringBackModalDialog();
             return;
         }
-        const bool hide = ShowHideItem->text() == HideCaption;
-        ShowHideItem->setText(hide ? ShowCaption : HideCaption);
+        const bool hide = ShowHideItem->text() == HideCaption();
+        ShowHideItem->setText(hide ? ShowCaption() : HideCaption());
         const QList<TClockForm*> clocks = FClockList;
         for (TClockForm* clock : clocks) {
             if (hide) {
@@ -302,11 +306,11 @@ store::StoredClock& TMainForm::ClockAt(std::int32_t index) {
 }
 
 bool TMainForm::ClocksHidden() const {
-    return ShowHideItem->text() == ShowCaption;
+    return ShowHideItem->text() == ShowCaption();
 }
 
 void TMainForm::SetClocksHidden(bool hidden) {
-    ShowHideItem->setText(hidden ? ShowCaption : HideCaption);
+    ShowHideItem->setText(hidden ? ShowCaption() : HideCaption());
 }
 
 store::StoredClock& TMainForm::CreateClock() {

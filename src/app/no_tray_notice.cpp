@@ -14,10 +14,11 @@
 
 namespace velmora {
 
-const QString TNoTrayNotice::Text =
-    QStringLiteral("No system tray is running, so Velmora shows no tray icon. Each clock has its own menu (right-click "
-                   "the clock): Close closes that clock, Exit ends Velmora with every clock saved. The tray icon "
-                   "appears as soon as a tray starts.");
+QString TNoTrayNotice::Text() {
+    return tr("No system tray is running, so Velmora shows no tray icon. Each clock has its own menu (right-click "
+              "the clock): Close closes that clock, Exit ends Velmora with every clock saved. The tray icon "
+              "appears as soon as a tray starts.");
+}
 
 TNoTrayNotice::TNoTrayNotice(TWinTray& tray, ShowFunction show, int graceMs, QObject* parent)
     : QObject(parent), FTray(tray), FShow(show ? std::move(show) : ShowFunction(&TNoTrayNotice::ShowOnDesktop)) {
@@ -39,7 +40,7 @@ void TNoTrayNotice::Check() {
     FShown = true;
     std::fprintf(stderr, "Velmora: no system tray is running; use a clock's menu (right-click it) to exit.\n");
     std::fflush(stderr);
-    platform::Guarded([this] { FShow(Text); });
+    platform::Guarded([this] { FShow(Text()); });
 }
 
 void TNoTrayNotice::ShowOnDesktop(const QString& text) {

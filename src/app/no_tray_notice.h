@@ -18,7 +18,7 @@ class TNoTrayNotice final : public QObject {
 public:
     using ShowFunction = std::function<void(const QString& text)>;
 
-    static const QString Text;
+    static QString Text();
     static constexpr int GraceMs = 5000; // a panel's tray often starts a second or two after us
 
     // Without a show function the notice is a desktop notification where a notification server

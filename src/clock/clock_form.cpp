@@ -199,18 +199,16 @@ void TClockForm::CreatePopupMenu() {
         addAction(action);
         return action;
     };
-    NewClock = item(QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N), &TClockForm::NewClockClick);
+    NewClock = item(tr("&New"), QKeySequence(Qt::CTRL | Qt::Key_N), &TClockForm::NewClockClick);
     N1 = PopupMenu->addSeparator();
-    ConfigureClock =
-        item(QStringLiteral("&Configure..."), QKeySequence(Qt::CTRL | Qt::Key_C), &TClockForm::ConfigureClockClick);
-    AboutVelmora = item(QStringLiteral("About..."), QKeySequence(), &TClockForm::AboutVelmoraClick);
+    ConfigureClock = item(tr("&Configure..."), QKeySequence(Qt::CTRL | Qt::Key_C), &TClockForm::ConfigureClockClick);
+    AboutVelmora = item(tr("About..."), QKeySequence(), &TClockForm::AboutVelmoraClick);
     N3 = PopupMenu->addSeparator();
-    PlanTime = item(QStringLiteral("&Plan a time\u2026"), QKeySequence(), &TClockForm::PlanTimeClick);
-    CopyTimes = item(QStringLiteral("Copy &times"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
-                     &TClockForm::CopyTimesClick);
+    PlanTime = item(tr("&Plan a time…"), QKeySequence(), &TClockForm::PlanTimeClick);
+    CopyTimes = item(tr("Copy &times"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &TClockForm::CopyTimesClick);
     N2 = PopupMenu->addSeparator();
-    CloseClock = item(QStringLiteral("C&lose"), QKeySequence(Qt::CTRL | Qt::Key_F4), &TClockForm::CloseClockClick);
-    ExitVelmora = item(QStringLiteral("E&xit"), QKeySequence(Qt::ALT | Qt::Key_F4), &TClockForm::ExitVelmoraClick);
+    CloseClock = item(tr("C&lose"), QKeySequence(Qt::CTRL | Qt::Key_F4), &TClockForm::CloseClockClick);
+    ExitVelmora = item(tr("E&xit"), QKeySequence(Qt::ALT | Qt::Key_F4), &TClockForm::ExitVelmoraClick);
 }
 
 void TClockForm::FormCreate() {

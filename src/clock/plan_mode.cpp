@@ -49,8 +49,9 @@ std::string PlanMode::Mark() const {
     return FActive ? engine::OffsetMark(FPlanned - FStart) : std::string();
 }
 
-std::string PlanMode::Tip() const {
-    return FActive ? engine::PlanningTip(FPlannedReading) : std::string();
+QString PlanMode::Tip() const {
+    return FActive ? tr("Planning: %1 (local)").arg(QString::fromStdString(engine::PlannedLocalText(FPlannedReading)))
+                   : QString();
 }
 
 void PlanMode::Watch(TClockForm& clock) {

@@ -39,7 +39,7 @@ public:
     // "+3:15": how far the plan lies from the instant planning began. Empty when not planning.
     std::string Mark() const;
     // "Planning: Tue 15 Dec 16:00 (local)"; empty when not planning.
-    std::string Tip() const;
+    QString Tip() const;
 
     // The wheel over the clock window and its controls, and the plan keys of the window, are
     // taken from now on.

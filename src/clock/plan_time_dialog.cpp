@@ -33,13 +33,13 @@ QString FromStd(const std::string& text) {
 TPlanTimeDialog::TPlanTimeDialog(const engine::ClockSettings& clock, const engine::ClockZone& zone, std::int64_t shown,
                                  QWidget* parent)
     : QDialog(parent), FClock(clock), FZone(zone) {
-    setWindowTitle(QStringLiteral("Plan a time"));
+    setWindowTitle(tr("Plan a time"));
 
     ZoneComboBox = new QComboBox(this);
     ZoneComboBox->setObjectName(QStringLiteral("ZoneComboBox"));
     const QString city = FromStd(clock.CityString.empty() ? clock.TimeZoneCaption : clock.CityString);
-    ZoneComboBox->addItem(city.isEmpty() ? QStringLiteral("This clock") : city);
-    ZoneComboBox->addItem(QStringLiteral("Local time"));
+    ZoneComboBox->addItem(city.isEmpty() ? tr("This clock") : city);
+    ZoneComboBox->addItem(tr("Local time"));
 
     DateEdit = new QDateEdit(this);
     DateEdit->setObjectName(QStringLiteral("DateEdit"));
@@ -62,9 +62,9 @@ TPlanTimeDialog::TPlanTimeDialog(const engine::ClockSettings& clock, const engin
     connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("&Zone:"), ZoneComboBox);
-    form->addRow(QStringLiteral("&Date:"), DateEdit);
-    form->addRow(QStringLiteral("&Time:"), TimeEdit);
+    form->addRow(tr("&Zone:"), ZoneComboBox);
+    form->addRow(tr("&Date:"), DateEdit);
+    form->addRow(tr("&Time:"), TimeEdit);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(NoteLabel);
@@ -110,14 +110,14 @@ void TPlanTimeDialog::Update() {
     SecondRadioButton->setVisible(twice);
     Buttons->button(QDialogButtonBox::Ok)->setEnabled(!FInstants.empty());
     if (FInstants.empty()) {
-        NoteLabel->setText(QStringLiteral("This time does not exist there: the clocks skip it that day."));
+        NoteLabel->setText(tr("This time does not exist there: the clocks skip it that day."));
     } else if (twice) {
-        NoteLabel->setText(QStringLiteral("This time comes twice there, as the clocks go back. Which one?"));
+        NoteLabel->setText(tr("This time comes twice there, as the clocks go back. Which one?"));
         auto caption = [&offsets](const QString& which, std::int64_t instant) {
             return which + QStringLiteral(" (") + FromStd(engine::GmtOffsetText(offsets(instant))) + QLatin1Char(')');
         };
-        FirstRadioButton->setText(caption(QStringLiteral("&First"), FInstants[0]));
-        SecondRadioButton->setText(caption(QStringLiteral("&Second"), FInstants[1]));
+        FirstRadioButton->setText(caption(tr("&First"), FInstants[0]));
+        SecondRadioButton->setText(caption(tr("&Second"), FInstants[1]));
         if (!SecondRadioButton->isChecked()) {
             FirstRadioButton->setChecked(true);
         }

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -71,6 +72,42 @@ void CondenseToFit(QWidget* control, const std::function<bool()>& fits) {
     }
 }
 
+// The width a label's text takes on the screen: without the access key's mark and without the
+// blanks at its end, which show nothing.
+int LabelTextWidth(const QLabel* label) {
+    QString text = label->text();
+    text.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
+    while (text.endsWith(QLatin1Char(' '))) {
+        text.chop(1);
+    }
+    return label->fontMetrics().horizontalAdvance(text);
+}
+
+// A label takes the width of its text. A text longer than the laid-out width (a translation) must
+// not run into the control after it: a label that names the field after it grows to its left, up
+// to the page's left column, and ends where it was laid out to end; what is still too wide, and
+// any other label, gets the condensed face of its font as the lists and check boxes do.
+void FitLabel(QLabel* label) {
+    const QRect laidOut = label->geometry();
+    if (LabelTextWidth(label) > laidOut.width()) {
+        int left = laidOut.left();
+        if (label->buddy() != nullptr) {
+            int column = left;
+            for (const QWidget* sibling : label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                column = std::min(column, sibling->x());
+            }
+            left = column;
+        }
+        const int room = laidOut.right() + 1 - left;
+        CondenseToFit(label, [label, room] { return LabelTextWidth(label) <= room; });
+        if (label->buddy() != nullptr) {
+            left = std::max(left, laidOut.right() + 1 - LabelTextWidth(label));
+        }
+        label->move(left, laidOut.top());
+    }
+    label->adjustSize();
+}
+
 int ComboTextRoom(const QComboBox* combo) {
     QStyleOptionComboBox option;
     option.initFrom(combo);
@@ -90,14 +127,14 @@ int WidestItemText(const QComboBox* combo) {
 }
 
 QStringList FirstLastItems() {
-    return {QStringLiteral("First"), QStringLiteral("Last")};
+    return {TConfigForm::tr("First"), TConfigForm::tr("Last")};
 }
 
 QStringList MonthItems() {
-    return {QStringLiteral("January"), QStringLiteral("February"), QStringLiteral("March"),
-            QStringLiteral("April"),   QStringLiteral("May"),      QStringLiteral("June"),
-            QStringLiteral("July"),    QStringLiteral("August"),   QStringLiteral("September"),
-            QStringLiteral("October"), QStringLiteral("November"), QStringLiteral("December")};
+    return {TConfigForm::tr("January"), TConfigForm::tr("February"), TConfigForm::tr("March"),
+            TConfigForm::tr("April"),   TConfigForm::tr("May"),      TConfigForm::tr("June"),
+            TConfigForm::tr("July"),    TConfigForm::tr("August"),   TConfigForm::tr("September"),
+            TConfigForm::tr("October"), TConfigForm::tr("November"), TConfigForm::tr("December")};
 }
 
 QStringList DayItems() {
@@ -229,7 +266,7 @@ TConfigForm::TConfigForm(QWidget* parent) : QDialog(parent), FUi(std::make_uniqu
 
     for (QLabel* label :
          {FUi->Label1, FUi->Label2, FUi->Label3, FUi->Label4, FUi->Label5, FUi->Label6, FUi->Label7, FUi->Label8}) {
-        label->adjustSize();
+        FitLabel(label);
     }
     // The rule's labels keep their look when daylight saving is switched off: only the controls
     // are disabled, although Qt disables the labels with their group box.
@@ -253,10 +290,10 @@ TConfigForm::TConfigForm(QWidget* parent) : QDialog(parent), FUi(std::make_uniqu
 
     FUi->ForeWin95ColorButton->SetColor(engine::clCaptionText);
     FUi->ForeWin95ColorButton->SetColorDlgOptions({TColorDialogOption::cdSolidColor});
-    FUi->ForeWin95ColorButton->SetButtonCaption(QStringLiteral("&More..."));
+    FUi->ForeWin95ColorButton->SetButtonCaption(tr("&More..."));
     FUi->BackWin95ColorButton->SetColor(engine::cl3DDkShadow);
     FUi->BackWin95ColorButton->SetColorDlgOptions({});
-    FUi->BackWin95ColorButton->SetButtonCaption(QStringLiteral("&More..."));
+    FUi->BackWin95ColorButton->SetButtonCaption(tr("&More..."));
 
     FUi->TimeZoneListBox->setFocus();
     FormCreate();

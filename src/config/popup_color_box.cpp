@@ -135,7 +135,7 @@ TPopUpColorBox::TPopUpColorBox(TWin95ColorButton* owner) : QWidget(owner, Qt::Po
 
     FMoreButton = new TWin95Button(this);
     FMoreButton->setGeometry(MoreButtonBounds);
-    FMoreButton->SetCaption(owner != nullptr ? owner->ButtonCaption() : QStringLiteral("&More..."));
+    FMoreButton->SetCaption(owner != nullptr ? owner->ButtonCaption() : tr("&More..."));
     FMoreButton->SetClickHandler([this](QObject*) { MoreButtonClick(FMoreButton); });
     FMoreButton->installEventFilter(this); // the pop-up sees keys before its button
     FMoreButton->show();

@@ -181,7 +181,7 @@ std::string CopyLine(const ClockSettings& settings, const ClockZone& zone, std::
     return DayTimeText(t, settings.Hour24) + "  " + city + " (" + GmtOffsetText(WallSeconds(t) - utcSeconds) + ")";
 }
 
-std::string PlanningTip(const ClockReading& local) {
+std::string PlannedLocalText(const ClockReading& local) {
     ZoneDateTime t;
     t.Year = local.Year;
     t.Month = local.Month;
@@ -190,7 +190,7 @@ std::string PlanningTip(const ClockReading& local) {
     t.Hour = local.Hour;
     t.Minute = local.Minute;
     t.Second = local.Second;
-    return "Planning: " + DayTimeText(t, true) + " (local)";
+    return DayTimeText(t, true);
 }
 
 } // namespace velmora::engine

@@ -61,8 +61,8 @@ std::string GmtOffsetText(std::int64_t offsetSeconds);
 // 12/24-hour choice, its city, and its real offset at that instant.
 std::string CopyLine(const ClockSettings& settings, const ClockZone& zone, std::int64_t utcSeconds);
 
-// The tray icon's tip while planning, from the machine's reading at the planned instant:
-// "Planning: Tue 15 Dec 16:00 (local)".
-std::string PlanningTip(const ClockReading& local);
+// The planned local time in the tray icon's tip while planning, from the machine's reading at the
+// planned instant: "Tue 15 Dec 16:00".
+std::string PlannedLocalText(const ClockReading& local);
 
 } // namespace velmora::engine

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QString>
 #include <QThread>
@@ -14,7 +15,6 @@ namespace velmora::platform {
 namespace {
 
 constexpr const char* ProgramTitle = "Velmora";
-constexpr const char* StartupFailureTitle = "Application Error";
 
 std::mutex SinkMutex;
 ErrorSink CurrentSink; // guarded by SinkMutex
@@ -65,9 +65,14 @@ void ShowErrorBox(const std::string& message) {
 
 void ShowStartupFailure(const std::string& message) {
     const std::string failure = message.empty() ? std::string("Unknown failure") : message;
-    const std::string text = std::string(ProgramTitle) + " could not start: " + WithFullStop(failure);
-    PrintToStderr(std::string(StartupFailureTitle) + ": " + text);
-    Report(StartupFailureTitle, text);
+    // The box's own words in the user's language; the failure's message comes as it was raised.
+    const std::string title =
+        QCoreApplication::translate("velmora::platform::ErrorBox", "Application Error").toStdString();
+    const std::string text = QCoreApplication::translate("velmora::platform::ErrorBox", "%1 could not start: %2")
+                                 .arg(QString::fromLatin1(ProgramTitle), QString::fromStdString(WithFullStop(failure)))
+                                 .toStdString();
+    PrintToStderr(title + ": " + text);
+    Report(title, text);
 }
 
 ErrorSink SetErrorSink(ErrorSink sink) {

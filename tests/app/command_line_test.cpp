@@ -57,7 +57,17 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentsRow{"ClockImpliesPrint", {"--clock", "2"}, TAction::Print, {}, ""},
         ArgumentsRow{"UnknownFormat", {"--follow", "--format", "xml"}, TAction::Error, {}, "'xml'"},
         ArgumentsRow{"ClockTwice", {"--clock", "1", "--clock", "2"}, TAction::Error, {}, "--clock"},
-        ArgumentsRow{"ClockWithoutWhich", {"--clock"}, TAction::Error, {}, "clock"}),
+        ArgumentsRow{"ClockWithoutWhich", {"--clock"}, TAction::Error, {}, "clock"},
+        // Qt's own options are left to QApplication, and do nothing for the actions without windows.
+        ArgumentsRow{"QtReverse", {"-reverse"}, TAction::Run, {}, ""},
+        ArgumentsRow{"QtStyle", {"-style", "Fusion"}, TAction::Run, {}, ""},
+        ArgumentsRow{"QtStyleWithEquals", {"-style=Fusion"}, TAction::Run, {}, ""},
+        ArgumentsRow{
+            "QtPlatformWithOurs", {"-platform", "offscreen", "--settings", "a.reg"}, TAction::Run, "a.reg", ""},
+        ArgumentsRow{"QtSessionAsTheSessionManagerRestarts", {"-session", "10d2f3"}, TAction::Run, {}, ""},
+        ArgumentsRow{"QtOptionsWithPrint", {"--print", "-reverse", "-style", "Fusion"}, TAction::Print, {}, ""},
+        ArgumentsRow{"QtStyleWithoutName", {"-style"}, TAction::Error, {}, "style"},
+        ArgumentsRow{"UnknownSingleDashWord", {"-reverse", "-bogus"}, TAction::Error, {}, "bogus"}),
     [](const testing::TestParamInfo<ArgumentsRow>& row) { return std::string(row.param.Name); });
 
 TEST(ParseCommandLineFindTest, KeepsTheQueryAsTyped) {

@@ -24,6 +24,7 @@
 #include "app/application.h"
 #include "app/main_form.h"
 #include "app/win_tray.h"
+#include "app_forms.h"
 #include "clock/clock_form.h"
 #include "clock/label3d.h"
 #include "clock/plan_mode.h"
@@ -157,14 +158,7 @@ void TstMainForm::Start() {
 
 // Ends what a test started: closes the clocks still open and lets their deferred deletes run.
 void TstMainForm::Finish() {
-    if (Forms) {
-        const QList<TClockForm*> clocks = Forms->MainForm->ClockList();
-        for (TClockForm* clock : clocks) {
-            clock->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Forms.reset();
-    }
+    test::CloseApplication(Forms);
 }
 
 // Accepts the Configure dialog as soon as it is shown modally, after checking how it opened.
@@ -612,9 +606,9 @@ void TstMainForm::macroHelpIsTheCaptionFieldsHint() {
     WriteSettings(TwoClocks(false));
     Start();
     const QString hint = Controls(*Forms->ConfigForm).CaptionEdit->toolTip();
-    QCOMPARE(hint.size(), 453);
+    QCOMPARE(hint.size(), 454);
     QCOMPARE(hint.split(QStringLiteral("\r\n")).size(), 11);
-    QVERIFY(hint.endsWith(QStringLiteral("(for example, Mon)")));
+    QVERIFY(hint.endsWith(QStringLiteral("  $SHORTWEEKDAY - Short day of the week (for example, Mon)")));
 }
 
 QTEST_MAIN(TstMainForm)

@@ -15,6 +15,7 @@
 #include "app/autostart.h"
 #include "app/main_form.h"
 #include "app/win_tray.h"
+#include "app_forms.h"
 #include "clock/clock_form.h"
 #include "clock_set_file.h"
 #include "fake_status_icon_service.h"
@@ -76,14 +77,7 @@ void TstStartAtLogin::init() {
 }
 
 void TstStartAtLogin::cleanup() {
-    if (Forms) {
-        const QList<TClockForm*> clocks = Forms->MainForm->ClockList();
-        for (TClockForm* clock : clocks) {
-            clock->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Forms.reset();
-    }
+    test::CloseApplication(Forms);
     QCoreApplication::removePostedEvents(qApp, QEvent::MetaCall);
     platform::SetErrorSink(nullptr);
     SetStatusIconServiceFactory({});

@@ -51,6 +51,9 @@ out=$3
 here=$4
 work=$(mktemp -d)
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config"
+# The menu is found by its English labels, whatever the language of the session that runs this.
+unset LC_ALL LC_MESSAGES LANGUAGE
+export LANG=C.UTF-8
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
 pids=()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A place of the world found in the user's language: under German, the first start's Configure
-# dialog gets "Kiew" typed into Find, the first place of the drop-down is chosen with the keyboard
-# and OK pressed; after SIGTERM the saved clock follows Kyiv's zone with "Kiew" as its city, and
-# --print shows the time of Kyiv. --find needs no display and ends 1 when nothing matches.
+# dialog (in German, "Uhr konfigurieren") gets "Kiew" typed into Find ("Suche"), the first place
+# of the drop-down is chosen with the keyboard and OK pressed; after SIGTERM the saved clock
+# follows Kyiv's zone with "Kiew" as its city, and --print shows the time of Kyiv. --find needs no
+# display and ends 1 when nothing matches.
 # Environment: VELMORA, DISPLAY (Xvfb with a window manager and a tray), E2E_TMP, E2E_ROOT.
 set -uo pipefail
 : "${VELMORA:?}" "${DISPLAY:?}" "${E2E_TMP:?}" "${E2E_ROOT:?}"
@@ -55,15 +56,15 @@ echo "check_find_place: --find prints '$first' without a display"
 app=$!
 dialog=""
 for _ in $(seq 150); do
-    dialog=$(xdotool search --onlyvisible --name '^Configure Clock$' 2>/dev/null | head -n 1)
+    dialog=$(xdotool search --onlyvisible --name '^Uhr konfigurieren$' 2>/dev/null | head -n 1)
     [ -n "$dialog" ] && break
     kill -0 "$app" 2>/dev/null || fail "the program ended at start-up"
     sleep 0.2
 done
-[ -n "$dialog" ] || fail "no Configure Clock dialog at the first start"
+[ -n "$dialog" ] || fail "no Configure Clock dialog (Uhr konfigurieren) at the first start"
 xdotool windowactivate --sync "$dialog" 2>/dev/null || xdotool windowfocus --sync "$dialog" 2>/dev/null
 sleep 0.5
-xdotool key --clearmodifiers alt+f # the access key of "Find:"
+xdotool key --clearmodifiers alt+s # the access key of "Suche:" (Find)
 sleep 0.3
 xdotool type --delay 80 Kiew
 # The drop-down is a pop-up window of its own (override-redirect), at least 300 pixels wide, under
@@ -91,14 +92,14 @@ xdotool key Down
 sleep 0.3
 xdotool key Return
 sleep 0.5
-xdotool search --onlyvisible --name '^Configure Clock$' >/dev/null 2>&1 || fail "choosing the place closed the dialog"
+xdotool search --onlyvisible --name '^Uhr konfigurieren$' >/dev/null 2>&1 || fail "choosing the place closed the dialog"
 import -window root "$shots/find-place-chosen.png" 2>/dev/null
 xdotool key Return # OK is the default button
 for _ in $(seq 100); do
-    xdotool search --onlyvisible --name '^Configure Clock$' >/dev/null 2>&1 || break
+    xdotool search --onlyvisible --name '^Uhr konfigurieren$' >/dev/null 2>&1 || break
     sleep 0.2
 done
-xdotool search --onlyvisible --name '^Configure Clock$' >/dev/null 2>&1 && fail "OK did not close the dialog"
+xdotool search --onlyvisible --name '^Uhr konfigurieren$' >/dev/null 2>&1 && fail "OK did not close the dialog"
 for _ in $(seq 100); do
     [ "$(xdotool search --onlyvisible --name '^Velmora$' 2>/dev/null | wc -l)" -ge 1 ] && break
     sleep 0.2

@@ -115,6 +115,10 @@ e2e_check_environment() {
     : "${VELMORA:?VELMORA must name the program}" "${DISPLAY:?}" "${E2E_TMP:?}" "${E2E_ROOT:?}"
     CHECK=$(basename "$0" .sh)
     unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+    # The checks find the program's windows and boxes by their English texts, whatever the
+    # language of the session that runs them; a check of another language sets its own.
+    unset LC_ALL LC_MESSAGES LANGUAGE
+    export LANG=C.UTF-8
     export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
     export XDG_RUNTIME_DIR="$E2E_TMP/run"
     mkdir -p -m 700 "$XDG_RUNTIME_DIR"

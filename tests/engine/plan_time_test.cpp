@@ -287,12 +287,12 @@ TEST(PlanTime, MachineThatChangesItsOffsetDuringThePlan) {
                 const auto t = static_cast<std::time_t>(planned);
                 std::tm tm{};
                 localtime_r(&t, &tm);
-                std::strftime(expected, sizeof expected, "Planning: %a %d %b %H:%M (local)", &tm);
-                std::string tip = expected;
-                if (tip[14] == '0') {
-                    tip.erase(14, 1); // the day without a leading zero
+                std::strftime(expected, sizeof expected, "%a %d %b %H:%M", &tm);
+                std::string text = expected;
+                if (text[4] == '0') {
+                    text.erase(4, 1); // the day without a leading zero
                 }
-                ASSERT_EQ(PlanningTip(reading), tip);
+                ASSERT_EQ(PlannedLocalText(reading), text);
             }
         }
     }
