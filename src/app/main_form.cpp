@@ -26,8 +26,8 @@
 namespace velmora {
 
 namespace {
-const QString HideCaption = QStringLiteral("Hide");
-const QString ShowCaption = QStringLiteral("Show");
+const QString HideCaption = QStringLiteral("&Hide");
+const QString ShowCaption = QStringLiteral("&Show");
 } // namespace
 
 TMainForm::TMainForm(QuitFunction quit, QWidget* parent) : QWidget(parent), FQuit(std::move(quit)) {
@@ -43,9 +43,9 @@ TMainForm::TMainForm(QuitFunction quit, QWidget* parent) : QWidget(parent), FQui
 
     PopupMenu = new QMenu(this);
     ShowHideItem = PopupMenu->addAction(HideCaption);
-    StartAtLoginItem = PopupMenu->addAction(QStringLiteral("Start at login"));
+    StartAtLoginItem = PopupMenu->addAction(QStringLiteral("Start at &login"));
     StartAtLoginItem->setCheckable(true);
-    ExitItem = PopupMenu->addAction(QStringLiteral("Exit"));
+    ExitItem = PopupMenu->addAction(QStringLiteral("E&xit"));
     PopupMenu->setDefaultAction(ShowHideItem); // drawn in bold
     connect(PopupMenu, &QMenu::aboutToShow, this, [this] { PopupMenuPopup(PopupMenu); });
     connect(ShowHideItem, &QAction::triggered, this, [this] { ShowHideItemClick(ShowHideItem); });
@@ -68,9 +68,7 @@ TMainForm::TMainForm(QuitFunction quit, QWidget* parent) : QWidget(parent), FQui
     new TNoTrayNotice(*WinTray, {}, TNoTrayNotice::GraceMs, this);
 
     FPlan = new PlanMode(*this, this);
-    FPlan->OnChanged = [this] {
-        WinTray->SetToolTip(FPlan->Active() ? QString::fromStdString(FPlan->Tip()) : QStringLiteral("Velmora"));
-    };
+    FPlan->OnChanged = [this] { UpdateTrayTip(); };
 
     FormCreate();
 
@@ -170,11 +168,33 @@ void TMainForm::FormCreate() {
 void TMainForm::RegisterClock(TClockForm& clock) {
     FClockList.append(&clock);
     ++FClockCount;
+    UpdateTrayTip();
 }
 
 void TMainForm::UnregisterClock(TClockForm& clock) {
     FClockList.removeOne(&clock);
     --FClockCount;
+    UpdateTrayTip();
+}
+
+void TMainForm::UpdateTrayTip() {
+    // The first line is the program's name, or the planned time while planning; the second tells
+    // how many clocks there are and whether they are hidden (screen readers read the tip too).
+    QString tip =
+        FPlan != nullptr && FPlan->Active() ? QString::fromStdString(FPlan->Tip()) : QStringLiteral("Velmora");
+    if (FClockCount > 0) {
+        const bool hidden = ClocksHidden();
+        QString count;
+        if (FClockCount == 1) {
+            count = hidden ? tr("1 clock, hidden") : tr("1 clock");
+        } else {
+            count = (hidden ? tr("%1 clocks, hidden") : tr("%1 clocks")).arg(FClockCount);
+        }
+        tip += QLatin1Char('\n') + count;
+    }
+    if (tip != WinTray->ToolTip()) {
+        WinTray->SetToolTip(tip);
+    }
 }
 
 TConfigForm& TMainForm::ConfigForm() {
@@ -192,6 +212,7 @@ void TMainForm::ShowHideItemClick(QObject*) {
         }
         const bool hide = ShowHideItem->text() == HideCaption;
         ShowHideItem->setText(hide ? ShowCaption : HideCaption);
+        UpdateTrayTip();
         const QList<TClockForm*> clocks = FClockList;
         for (TClockForm* clock : clocks) {
             if (hide) {
@@ -307,6 +328,7 @@ bool TMainForm::ClocksHidden() const {
 
 void TMainForm::SetClocksHidden(bool hidden) {
     ShowHideItem->setText(hidden ? ShowCaption : HideCaption);
+    UpdateTrayTip();
 }
 
 store::StoredClock& TMainForm::CreateClock() {

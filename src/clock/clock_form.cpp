@@ -1,5 +1,6 @@
 #include "clock/clock_form.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -21,6 +22,7 @@
 #include <string>
 
 #include "clock/bevel.h"
+#include "clock/clock_accessible.h"
 #include "clock/clock_owner.h"
 #include "clock/copy_times.h"
 #include "clock/label3d.h"
@@ -112,6 +114,7 @@ TClockForm::TClockForm(ClockOwner& owner, QWidget* parent)
     setAttribute(Qt::WA_AlwaysShowToolTips);
     setGeometry(DesignBounds);
     FPlace.MoveTo(DesignBounds.topLeft());
+    InstallClockAccessibility();
     CreateComponents();
     FormCreate();
 }
@@ -310,8 +313,10 @@ void TClockForm::ThreadedTimerTimer(QObject* sender) {
             FTextsDeferred = true;
             return;
         }
-        TimeLabel->SetCaption(ComputeTexts(FOwner.Plan().ShownReading(reading)));
+        const engine::ClockReading shown = FOwner.Plan().ShownReading(reading);
+        TimeLabel->SetCaption(ComputeTexts(shown));
         PublishTexts();
+        AnnounceTexts(shown);
     });
 }
 
@@ -321,8 +326,10 @@ void TClockForm::showEvent(QShowEvent* event) {
         FTextsDeferred = false;
         // Before the window's first paint, so that it never shows a stale time.
         platform::Guarded([this] {
-            TimeLabel->SetCaption(ComputeTexts(FOwner.Plan().ShownReading(platform::CurrentClock().Read())));
+            const engine::ClockReading shown = FOwner.Plan().ShownReading(platform::CurrentClock().Read());
+            TimeLabel->SetCaption(ComputeTexts(shown));
             PublishTexts();
+            AnnounceTexts(shown);
         });
     }
     QWidget::showEvent(event);
@@ -341,6 +348,42 @@ void TClockForm::PublishTexts() {
     if (texts != windowIconText()) {
         setWindowIconText(texts);
     }
+}
+
+void TClockForm::AnnounceTexts(const engine::ClockReading& shown) {
+    // Every zone's offset is whole minutes: its time text changes with the machine's minute.
+    const std::int64_t minute = ((std::int64_t{shown.Year} * 13 + shown.Month) * 32 + shown.Day) * 1440 +
+                                std::int64_t{shown.Hour} * 60 + shown.Minute;
+    if (minute == FSpokenMinute && FInfoAnnounced) {
+        return;
+    }
+    if (minute != FSpokenMinute) {
+        FSpokenMinute = minute;
+        QAccessibleEvent window(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&window);
+        QAccessibleEvent label(TimeLabel, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&label);
+    }
+    if (!FInfoAnnounced) {
+        FInfoAnnounced = true;
+        QAccessibleEvent window(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&window);
+        QAccessibleEvent label(InfoLabel, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&label);
+    }
+}
+
+QString TClockForm::AccessibleName() const {
+    const QString city = FromStd(FSettings.CityString).trimmed();
+    const QString time = SpokenCaption(TimeLabel->Caption(), TimeLabel->ShowAccelChar());
+    if (city.isEmpty()) {
+        return time;
+    }
+    return tr("%1, %2", "a clock's name for screen readers: city, time").arg(city, time);
+}
+
+QString TClockForm::AccessibleDescription() const {
+    return height() > FTimePanelHeight + 2 ? InfoLabel->Caption() : QString();
 }
 
 QString TClockForm::ComputeTexts(const engine::ClockReading& reading) {
@@ -364,6 +407,7 @@ QString TClockForm::ComputeTexts(const engine::ClockReading& reading) {
             text = metrics.elidedText(FromStd(mark) + QStringLiteral("  ") + text, Qt::ElideRight, room);
         }
         InfoLabel->SetCaption(text);
+        FInfoAnnounced = false;
         FInfoText = std::move(info);
         FInfoMark = std::move(mark);
     }
@@ -442,6 +486,9 @@ void TClockForm::ApplySettings() {
     engine::ApplySettings(FSettings, FOwner.ConfigForm().RulePage(), FZone);
     // Without a template the information area vanishes and only the time strip remains.
     SetClientSize(width(), FSettings.CaptionString2.empty() ? FTimePanelHeight + 2 : 2 * FCaptionHeight + 2);
+    // The city or the line may have changed without the minute: readers are told at this tick.
+    FSpokenMinute = -1;
+    FInfoAnnounced = false;
     ThreadedTimerTimer(this);
 }
 
@@ -509,9 +556,16 @@ bool TClockForm::event(QEvent* event) {
         break;
     case QEvent::KeyPress: {
         // Tab and Shift+Tab belong to the clock cycling on their release, not to focus moves.
-        const int key = static_cast<QKeyEvent*>(event)->key();
+        const auto* press = static_cast<QKeyEvent*>(event);
+        const int key = press->key();
         if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
             event->accept();
+            return true;
+        }
+        // Shift+F10 opens the menu as the Menu key does.
+        if (key == Qt::Key_F10 && (press->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+            event->accept();
+            platform::Guarded([this] { OpenMenuFromKeyboard(); });
             return true;
         }
         break;
@@ -578,6 +632,13 @@ void TClockForm::contextMenuEvent(QContextMenuEvent* event) {
         return;
     }
     PopupMenu->popup(event->globalPos());
+}
+
+void TClockForm::OpenMenuFromKeyboard() {
+    // Where the Menu key's menu opens: under the time text.
+    const QPoint at(FTabWidth / 2, FTimePanelHeight);
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, at, mapToGlobal(at));
+    QCoreApplication::sendEvent(this, &request);
 }
 
 bool TClockForm::eventFilter(QObject* watched, QEvent* event) {
@@ -654,6 +715,17 @@ void TClockForm::RunConfigureDialog() {
         ApplySettings();
     }
     FormActivate(this);
+    TakeFocusBack();
+}
+
+void TClockForm::TakeFocusBack() {
+    // The window manager gives the focus to whatever it likes when a dialog goes, often nothing.
+    if (!FRegistered || !isVisible()) {
+        return;
+    }
+    raise();
+    activateWindow();
+    setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TClockForm::InitNewClock() {
@@ -673,7 +745,10 @@ void TClockForm::InitNewClock() {
 }
 
 void TClockForm::AboutVelmoraClick(QObject*) {
-    platform::Guarded([this] { FOwner.ShowAbout(); });
+    platform::Guarded([this] {
+        FOwner.ShowAbout();
+        TakeFocusBack();
+    });
 }
 
 void TClockForm::PlanTimeClick(QObject*) {
@@ -697,6 +772,7 @@ void TClockForm::PlanTimeClick(QObject*) {
                 plan.PlanAt(*instant);
             }
         }
+        TakeFocusBack();
     });
 }
 

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -337,6 +338,30 @@ void TConfigForm::ConnectHandlers() {
             connect(lists[i], &QComboBox::activated, this,
                     [this, half, list](int item) { platform::Guarded([&] { ChooseItem(half, list, item); }); });
         }
+    }
+    ReachTimeZoneLabelsFromEveryPage();
+}
+
+void TConfigForm::ReachTimeZoneLabelsFromEveryPage() {
+    // A label's access key works only while its page shows: from the other pages the same key
+    // switches to the Time Zone page and goes to the label's control.
+    for (QLabel* label : FUi->TimeZoneTabSheet->findChildren<QLabel*>()) {
+        QWidget* buddy = label->buddy();
+        const QKeySequence key = QKeySequence::mnemonic(label->text());
+        if (buddy == nullptr || key.isEmpty()) {
+            continue;
+        }
+        auto* shortcut = new QShortcut(key, this);
+        shortcut->setEnabled(false);
+        connect(FUi->ClockPageControl, &QTabWidget::currentChanged, shortcut, [this, shortcut] {
+            shortcut->setEnabled(FUi->ClockPageControl->currentWidget() != FUi->TimeZoneTabSheet);
+        });
+        connect(shortcut, &QShortcut::activated, this, [this, buddy] {
+            platform::Guarded([this, buddy] {
+                FUi->ClockPageControl->setCurrentWidget(FUi->TimeZoneTabSheet);
+                buddy->setFocus(Qt::ShortcutFocusReason);
+            });
+        });
     }
 }
 
