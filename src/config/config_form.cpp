@@ -22,6 +22,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "config/named_combo_accessible.h"
 #include "config/place_drop_down.h"
 #include "config/win95_color_button.h"
 #include "engine/place_zone.h"
@@ -225,6 +226,8 @@ QString CityPart(const QString& entry) {
 
 TConfigForm::TConfigForm(QWidget* parent) : QDialog(parent), FUi(std::make_unique<Ui::TConfigForm>()) {
     setFont(platform::FormFont());
+    // Before the controls exist, so that the lists are never read by Qt's interface.
+    InstallNamedComboAccessibility();
     FUi->setupUi(this);
     FillLists();
 
