@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QMoveEvent>
+#include <QPointer>
 #include <QPolygon>
 #include <QRegion>
 #include <QScopeGuard>
@@ -789,7 +790,15 @@ void TClockForm::CopyTimesClick(QObject*) {
 }
 
 void TClockForm::CloseClockClick(QObject*) {
-    platform::Guarded([this] { close(); });
+    platform::Guarded([this] {
+        // The window manager need not give the focus to anything when the active clock goes: the
+        // clock that Tab would show next takes it, so that the keyboard goes on working.
+        const QPointer<TClockForm> next = isActiveWindow() ? CycleTarget(false) : nullptr;
+        close();
+        if (next && next != this) {
+            next->ShowClock();
+        }
+    });
 }
 
 void TClockForm::ExitVelmoraClick(QObject*) {
@@ -861,24 +870,27 @@ void TClockForm::FormKeyUp(QObject*, QKeyEvent* event) {
         return;
     }
     platform::Guarded([this, key, event] {
-        const QList<TClockForm*>& list = FOwner.ClockList();
-        if (list.isEmpty()) {
-            return;
-        }
-        const qsizetype count = list.size();
-        qsizetype i = list.indexOf(this);
-        if (i < 0) {
-            i = count;
-        }
         const bool backwards = key == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
-        TClockForm* target = nullptr;
-        if (backwards) {
-            target = i == 0 ? list.last() : list.at(i - 1);
-        } else {
-            target = i >= count - 1 ? list.first() : list.at(i + 1);
+        if (TClockForm* target = CycleTarget(backwards)) {
+            target->ShowClock();
         }
-        target->ShowClock();
     });
+}
+
+TClockForm* TClockForm::CycleTarget(bool backwards) const {
+    const QList<TClockForm*>& list = FOwner.ClockList();
+    if (list.isEmpty()) {
+        return nullptr;
+    }
+    const qsizetype count = list.size();
+    qsizetype i = list.indexOf(const_cast<TClockForm*>(this));
+    if (i < 0) {
+        i = count;
+    }
+    if (backwards) {
+        return i == 0 ? list.last() : list.at(i - 1);
+    }
+    return i >= count - 1 ? list.first() : list.at(i + 1);
 }
 
 } // namespace velmora

@@ -135,6 +135,8 @@ private:
     // description); between those a tick only compares the minute.
     void AnnounceTexts(const engine::ClockReading& shown);
     void OpenMenuFromKeyboard();
+    // The clock that Tab (or Shift+Tab, backwards) steps to from this one; nullptr without clocks.
+    TClockForm* CycleTarget(bool backwards) const;
     // After a dialog opened from this clock: the clock is the active window again, with the focus.
     void TakeFocusBack();
     // The tool tip over the information line: the clock's next change (see ClockChangeTip).

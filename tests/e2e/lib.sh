@@ -252,6 +252,24 @@ error_box() {
     done
     return 1
 }
+# place_list DIALOG: the drop-down of places under the Configure dialog's Find edit, on show: a
+# pop-up window of its own (override-redirect), at least 300 pixels wide, below the dialog's top.
+place_list() {
+    local dialog=$1 dialog_y id info
+    dialog_y=$(xwininfo -id "$dialog" 2>/dev/null | sed -n 's/^ *Absolute upper-left Y: *//p')
+    [ -n "$dialog_y" ] || return 1
+    for id in $(xdotool search --onlyvisible --class velmora 2>/dev/null); do
+        [ "$id" = "$dialog" ] && continue
+        info=$(xwininfo -id "$id" 2>/dev/null) || continue
+        printf '%s\n' "$info" | grep -q 'Override Redirect State: yes' || continue
+        [ "$(printf '%s\n' "$info" | sed -n 's/^ *Width: *//p')" -ge 300 ] || continue
+        [ "$(printf '%s\n' "$info" | sed -n 's/^ *Absolute upper-left Y: *//p')" -gt "$dialog_y" ] || continue
+        echo "$id"
+        return 0
+    done
+    return 1
+}
+active_window_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$(($1))" ]; }
 window_gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
 # dismiss_box ID: presses Enter in the box until it has gone.
 dismiss_box() {
