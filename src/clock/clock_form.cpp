@@ -1,6 +1,5 @@
 #include "clock/clock_form.h"
 
-#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -360,17 +359,13 @@ void TClockForm::AnnounceTexts(const engine::ClockReading& shown) {
     }
     if (minute != FSpokenMinute) {
         FSpokenMinute = minute;
-        QAccessibleEvent window(this, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&window);
-        QAccessibleEvent label(TimeLabel, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&label);
+        FOwner.TellReaders(*this, QAccessible::NameChanged);
+        FOwner.TellReaders(*TimeLabel, QAccessible::NameChanged);
     }
     if (!FInfoAnnounced) {
         FInfoAnnounced = true;
-        QAccessibleEvent window(this, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&window);
-        QAccessibleEvent label(InfoLabel, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&label);
+        FOwner.TellReaders(*this, QAccessible::DescriptionChanged);
+        FOwner.TellReaders(*InfoLabel, QAccessible::NameChanged);
     }
 }
 

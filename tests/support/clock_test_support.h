@@ -3,6 +3,7 @@
 // Fakes shared by the clock window tests: an owner of the clock set, a fixed reading for the fake
 // clock source, and an error sink that records the boxes.
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
@@ -50,6 +51,13 @@ public:
     TConfigForm& ConfigForm() override { return Dialog; }
     PlanMode Planning{*this};
     PlanMode& Plan() override { return Planning; }
+    // What screen readers were told, in order.
+    struct ReaderNote {
+        QObject* Object;
+        QAccessible::Event Change;
+    };
+    QList<ReaderNote> ReaderNotes;
+    void TellReaders(QObject& object, QAccessible::Event change) override { ReaderNotes.append({&object, change}); }
     void ShowAbout() override { ++AboutShown; }
     void CloseOwner() override {
         ++OwnerClosed;
