@@ -77,9 +77,7 @@ private:
     }
 
 private slots:
-    void initTestCase() {
-        PreviousHandler = qInstallMessageHandler(QuietPlatformNotes);
-    }
+    void initTestCase() { PreviousHandler = qInstallMessageHandler(QuietPlatformNotes); }
     void init() {
         FSeams = std::make_unique<Seams>();
         FOwner = std::make_unique<FakeOwner>();
@@ -100,8 +98,8 @@ private slots:
                                           << "London on Sunday";
         QTest::addRow("no seconds") << Tokyo << "($GMT) $CITY" << false << "Tokyo, 11:05 PM"
                                     << "(GMT +09:00) Tokyo";
-        QTest::addRow("an accelerator sign read as it shows") << London << "R&D in $CITY" << false
-                                                              << "London, 02:05 PM" << "R&D in London";
+        QTest::addRow("an accelerator sign read as it shows") << London << "R&D in $CITY" << false << "London, 02:05 PM"
+                                                              << "R&D in London";
         QTest::addRow("no information line: no description") << London << "" << false << "London, 02:05 PM"
                                                              << "";
     }
