@@ -16,6 +16,7 @@
 #include "config/config_form.h"
 #include "engine/texts.h"
 #include "engine/zone_list.h"
+#include "quiet_platform_notes.h"
 #include "zones.h"
 
 using namespace velmora;
@@ -25,19 +26,6 @@ using velmora::test::Seams;
 using velmora::test::WhenDialogShown;
 using namespace velmora::test::zones;
 
-namespace {
-
-// The offscreen platform cannot shape or raise windows and says so for every window.
-QtMessageHandler PreviousHandler = nullptr;
-void QuietPlatformNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.startsWith(QLatin1String("This plugin does not support"))) {
-        return;
-    }
-    PreviousHandler(type, context, message);
-}
-
-} // namespace
-
 class TstClockAccessibility : public QObject {
     Q_OBJECT
 
@@ -46,17 +34,7 @@ private:
     std::unique_ptr<FakeOwner> FOwner;
 
     TClockForm* MakeClock(std::int32_t zone, const std::string& caption, bool showSeconds) {
-        auto* clock = new TClockForm(*FOwner);
-        engine::ClockSettings& s = clock->Settings();
-        s.TimeZone = zone;
-        s.TimeZoneCaption = std::string(engine::ZoneCaption(zone));
-        s.CaptionString = caption;
-        s.ShowSeconds = showSeconds;
-        engine::ExpandZoneMacros(s);
-        FOwner->Dialog.SelectZone(zone);
-        FOwner->Dialog.TimeZoneListBoxClick();
-        clock->ApplySettings();
-        return clock;
+        return velmora::test::MakeLoadedClock(*FOwner, zone, caption, false, showSeconds);
     }
 
     // What readers were told of object since the last Forget().
@@ -77,7 +55,7 @@ private:
     }
 
 private slots:
-    void initTestCase() { PreviousHandler = qInstallMessageHandler(QuietPlatformNotes); }
+    void initTestCase() { velmora::test::QuietPlatformNotes(); }
     void init() {
         FSeams = std::make_unique<Seams>();
         FOwner = std::make_unique<FakeOwner>();

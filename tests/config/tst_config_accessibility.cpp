@@ -15,6 +15,7 @@
 #include "config/win95_color_button.h"
 #include "config_form_controls.h"
 #include "config_form_fixture.h"
+#include "quiet_platform_notes.h"
 
 using namespace velmora;
 using velmora::test::ConfigControls;
@@ -26,33 +27,29 @@ QString AccessibleText(QWidget* widget, QAccessible::Text text) {
     return face != nullptr ? face->text(text) : QString();
 }
 
-// The offscreen platform cannot raise windows and says so for every window.
-QtMessageHandler PreviousHandler = nullptr;
-void QuietPlatformNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.startsWith(QLatin1String("This plugin does not support"))) {
-        return;
-    }
-    PreviousHandler(type, context, message);
-}
-
 } // namespace
 
 class TstConfigAccessibility : public QObject, public velmora::test::ConfigFormFixture {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { PreviousHandler = qInstallMessageHandler(QuietPlatformNotes); }
+    void initTestCase() { velmora::test::QuietPlatformNotes(); }
     void init() { StartForm(); }
     void cleanup() { QVERIFY2(StopForm(), FirstError()); }
 
     void controlNames_data() {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("name");
-        QTest::addRow("zone list") << "TimeZoneListBox" << "Time zone";
-        QTest::addRow("find edit, by its label") << "FindEdit" << "Find:";
-        QTest::addRow("caption edit, by its label") << "CaptionEdit" << "Caption:";
-        QTest::addRow("text colour") << "ForeWin95ColorButton" << "Time text colour";
-        QTest::addRow("background colour") << "BackWin95ColorButton" << "Time background colour";
+        QTest::addRow("zone list") << "TimeZoneListBox"
+                                   << "Time zone";
+        QTest::addRow("find edit, by its label") << "FindEdit"
+                                                 << "Find:";
+        QTest::addRow("caption edit, by its label") << "CaptionEdit"
+                                                    << "Caption:";
+        QTest::addRow("text colour") << "ForeWin95ColorButton"
+                                     << "Time text colour";
+        QTest::addRow("background colour") << "BackWin95ColorButton"
+                                           << "Time background colour";
         const struct {
             const char* Half;
             const char* Radios[2];
@@ -117,8 +114,7 @@ private slots:
                 continue;
             }
             ++controls;
-            QVERIFY2(!AccessibleText(widget, QAccessible::Name).trimmed().isEmpty(),
-                     qPrintable(widget->objectName()));
+            QVERIFY2(!AccessibleText(widget, QAccessible::Name).trimmed().isEmpty(), qPrintable(widget->objectName()));
         }
         QVERIFY(controls >= 30);
     }
