@@ -742,8 +742,12 @@ void TClockForm::InitNewClock() {
 
 void TClockForm::AboutVelmoraClick(QObject*) {
     platform::Guarded([this] {
+        // The program may end while the box runs, and this clock with it.
+        const QPointer<TClockForm> self(this);
         FOwner.ShowAbout();
-        TakeFocusBack();
+        if (self) {
+            TakeFocusBack();
+        }
     });
 }
 

@@ -1,6 +1,5 @@
 #include "platform/qt_status_icon_service.h"
 
-#include <QApplication>
 #include <QCursor>
 #include <QTimer>
 #include <QWindow>
@@ -105,22 +104,9 @@ void QtStatusIconService::Show(const QIcon& icon, const QString& tip) {
     }
     Tray->setIcon(icon);
     Tray->setToolTip(tip);
-    NameEmbeddedIcon();
     // Qt refuses to show an icon without a picture; it appears with the first modify that has one.
     if (!icon.isNull() && !Tray->isVisible()) {
         Tray->show();
-    }
-}
-
-void QtStatusIconService::NameEmbeddedIcon() const {
-    // The icon that Qt embeds into an XEmbed tray is a widget of its own: screen readers read it by
-    // the tip, its lines joined as one sentence.
-    const QString name = QString(FTip).replace(QLatin1Char('\n'), QStringLiteral(", "));
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        const QWindow* window = widget->windowHandle();
-        if (window != nullptr && window->objectName() == EmbeddedIconWindowName && widget->accessibleName() != name) {
-            widget->setAccessibleName(name);
-        }
     }
 }
 

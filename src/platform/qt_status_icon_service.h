@@ -38,7 +38,6 @@ public:
 private:
     void DeliverPendingClick();
     void Show(const QIcon& icon, const QString& tip);
-    void NameEmbeddedIcon() const;
     void MakeTray();
     void PresenceChanged();
 
