@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The whole path with the keyboard alone (xdotool key and type, no pointer): on the active clock,
+# The whole path with the keyboard alone (xdotool key, no pointer): on the active clock,
 # Shift+F10 opens its menu and C its Configure dialog; Alt+F goes to Find, a place typed there is
 # chosen with Down and Enter, Enter presses OK. The clock then shows the place and is the active
 # window again, so that Ctrl+N makes a copy, Ctrl+F4 closes that copy, and the menu's E&xit ends
@@ -32,7 +32,7 @@ wait_for 100 dialog_up || fail "C in the clock's menu did not open the Configure
 # Whichever page the dialog shows, Alt+F goes to Find.
 xdotool key --clearmodifiers ctrl+Next
 xdotool key --clearmodifiers alt+f
-xdotool type --delay 50 Tokyo
+xdotool key --clearmodifiers shift+t o k y o
 list=""
 list_up() { list=$(place_list "$dialog"); }
 wait_for 300 list_up || fail "typing after Alt+F listed no places under Find"
