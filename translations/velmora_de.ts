@@ -107,6 +107,11 @@ Velmora bitte an velmora@example.org.</translation>
         <source>E&amp;xit</source>
         <translation>&amp;Beenden</translation>
     </message>
+    <message>
+        <source>%1, %2</source>
+        <comment>a clock&apos;s name for screen readers: city, time</comment>
+        <translation>%1, %2</translation>
+    </message>
 </context>
 <context>
     <name>velmora::TConfigForm</name>
@@ -254,24 +259,116 @@ Velmora bitte an velmora@example.org.</translation>
         <source>&amp;More...</source>
         <translation>&amp;Weitere...</translation>
     </message>
+    <message>
+        <source>Time zone</source>
+        <translation>Zeitzone</translation>
+    </message>
+    <message>
+        <source>Time text colour</source>
+        <translation>Textfarbe der Uhrzeit</translation>
+    </message>
+    <message>
+        <source>Time background colour</source>
+        <translation>Hintergrundfarbe der Uhrzeit</translation>
+    </message>
+    <message>
+        <source>Start: on a weekday of the month</source>
+        <translation>Beginn: an einem Wochentag im Monat</translation>
+    </message>
+    <message>
+        <source>Start: week of the month</source>
+        <translation>Beginn: Woche im Monat</translation>
+    </message>
+    <message>
+        <source>Start: month</source>
+        <translation>Beginn: Monat</translation>
+    </message>
+    <message>
+        <source>Start: time</source>
+        <translation>Beginn: Uhrzeit</translation>
+    </message>
+    <message>
+        <source>Start: on a fixed day</source>
+        <translation>Beginn: an einem festen Tag</translation>
+    </message>
+    <message>
+        <source>Start: day</source>
+        <translation>Beginn: Tag</translation>
+    </message>
+    <message>
+        <source>Start: month of the day</source>
+        <translation>Beginn: Monat des Tages</translation>
+    </message>
+    <message>
+        <source>Start: time of the day</source>
+        <translation>Beginn: Uhrzeit des Tages</translation>
+    </message>
+    <message>
+        <source>End: on a weekday of the month</source>
+        <translation>Ende: an einem Wochentag im Monat</translation>
+    </message>
+    <message>
+        <source>End: week of the month</source>
+        <translation>Ende: Woche im Monat</translation>
+    </message>
+    <message>
+        <source>End: month</source>
+        <translation>Ende: Monat</translation>
+    </message>
+    <message>
+        <source>End: time</source>
+        <translation>Ende: Uhrzeit</translation>
+    </message>
+    <message>
+        <source>End: on a fixed day</source>
+        <translation>Ende: an einem festen Tag</translation>
+    </message>
+    <message>
+        <source>End: day</source>
+        <translation>Ende: Tag</translation>
+    </message>
+    <message>
+        <source>End: month of the day</source>
+        <translation>Ende: Monat des Tages</translation>
+    </message>
+    <message>
+        <source>End: time of the day</source>
+        <translation>Ende: Uhrzeit des Tages</translation>
+    </message>
 </context>
 <context>
     <name>velmora::TMainForm</name>
     <message>
-        <source>Hide</source>
-        <translation>Ausblenden</translation>
+        <source>&amp;Hide</source>
+        <translation>&amp;Ausblenden</translation>
     </message>
     <message>
-        <source>Show</source>
-        <translation>Anzeigen</translation>
+        <source>&amp;Show</source>
+        <translation>&amp;Anzeigen</translation>
     </message>
     <message>
-        <source>Start at login</source>
-        <translation>Bei Anmeldung starten</translation>
+        <source>Start at &amp;login</source>
+        <translation>Bei Anmeldung &amp;starten</translation>
     </message>
     <message>
-        <source>Exit</source>
-        <translation>Beenden</translation>
+        <source>E&amp;xit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>1 clock, hidden</source>
+        <translation>1 Uhr, ausgeblendet</translation>
+    </message>
+    <message>
+        <source>1 clock</source>
+        <translation>1 Uhr</translation>
+    </message>
+    <message>
+        <source>%1 clocks, hidden</source>
+        <translation>%1 Uhren, ausgeblendet</translation>
+    </message>
+    <message>
+        <source>%1 clocks</source>
+        <translation>%1 Uhren</translation>
     </message>
 </context>
 <context>

@@ -107,6 +107,11 @@ sur Velmora&#xa0;: velmora@example.org.</translation>
         <source>E&amp;xit</source>
         <translation>&amp;Quitter</translation>
     </message>
+    <message>
+        <source>%1, %2</source>
+        <comment>a clock&apos;s name for screen readers: city, time</comment>
+        <translation>%1, %2</translation>
+    </message>
 </context>
 <context>
     <name>velmora::TConfigForm</name>
@@ -254,24 +259,116 @@ sur Velmora&#xa0;: velmora@example.org.</translation>
         <source>&amp;More...</source>
         <translation>&amp;Plus...</translation>
     </message>
+    <message>
+        <source>Time zone</source>
+        <translation>Fuseau horaire</translation>
+    </message>
+    <message>
+        <source>Time text colour</source>
+        <translation>Couleur du texte de l’heure</translation>
+    </message>
+    <message>
+        <source>Time background colour</source>
+        <translation>Couleur de fond de l’heure</translation>
+    </message>
+    <message>
+        <source>Start: on a weekday of the month</source>
+        <translation>Début : un jour de semaine du mois</translation>
+    </message>
+    <message>
+        <source>Start: week of the month</source>
+        <translation>Début : semaine du mois</translation>
+    </message>
+    <message>
+        <source>Start: month</source>
+        <translation>Début : mois</translation>
+    </message>
+    <message>
+        <source>Start: time</source>
+        <translation>Début : heure</translation>
+    </message>
+    <message>
+        <source>Start: on a fixed day</source>
+        <translation>Début : à date fixe</translation>
+    </message>
+    <message>
+        <source>Start: day</source>
+        <translation>Début : jour</translation>
+    </message>
+    <message>
+        <source>Start: month of the day</source>
+        <translation>Début : mois de la date</translation>
+    </message>
+    <message>
+        <source>Start: time of the day</source>
+        <translation>Début : heure de la date</translation>
+    </message>
+    <message>
+        <source>End: on a weekday of the month</source>
+        <translation>Fin : un jour de semaine du mois</translation>
+    </message>
+    <message>
+        <source>End: week of the month</source>
+        <translation>Fin : semaine du mois</translation>
+    </message>
+    <message>
+        <source>End: month</source>
+        <translation>Fin : mois</translation>
+    </message>
+    <message>
+        <source>End: time</source>
+        <translation>Fin : heure</translation>
+    </message>
+    <message>
+        <source>End: on a fixed day</source>
+        <translation>Fin : à date fixe</translation>
+    </message>
+    <message>
+        <source>End: day</source>
+        <translation>Fin : jour</translation>
+    </message>
+    <message>
+        <source>End: month of the day</source>
+        <translation>Fin : mois de la date</translation>
+    </message>
+    <message>
+        <source>End: time of the day</source>
+        <translation>Fin : heure de la date</translation>
+    </message>
 </context>
 <context>
     <name>velmora::TMainForm</name>
     <message>
-        <source>Hide</source>
-        <translation>Masquer</translation>
+        <source>&amp;Hide</source>
+        <translation>&amp;Masquer</translation>
     </message>
     <message>
-        <source>Show</source>
-        <translation>Afficher</translation>
+        <source>&amp;Show</source>
+        <translation>&amp;Afficher</translation>
     </message>
     <message>
-        <source>Start at login</source>
-        <translation>Lancer à l’ouverture de session</translation>
+        <source>Start at &amp;login</source>
+        <translation>&amp;Lancer à l’ouverture de session</translation>
     </message>
     <message>
-        <source>Exit</source>
-        <translation>Quitter</translation>
+        <source>E&amp;xit</source>
+        <translation>&amp;Quitter</translation>
+    </message>
+    <message>
+        <source>1 clock, hidden</source>
+        <translation>1 horloge, masquée</translation>
+    </message>
+    <message>
+        <source>1 clock</source>
+        <translation>1 horloge</translation>
+    </message>
+    <message>
+        <source>%1 clocks, hidden</source>
+        <translation>%1 horloges, masquées</translation>
+    </message>
+    <message>
+        <source>%1 clocks</source>
+        <translation>%1 horloges</translation>
     </message>
 </context>
 <context>

@@ -29,10 +29,10 @@ namespace {
 // The caption of the first tray item tells whether the clocks are hidden; it is read in the
 // language of the running program, whose catalogue stays the same from start to end.
 QString HideCaption() {
-    return TMainForm::tr("Hide");
+    return TMainForm::tr("&Hide");
 }
 QString ShowCaption() {
-    return TMainForm::tr("Show");
+    return TMainForm::tr("&Show");
 }
 } // namespace
 
@@ -49,9 +49,9 @@ TMainForm::TMainForm(QuitFunction quit, QWidget* parent) : QWidget(parent), FQui
 
     PopupMenu = new QMenu(this);
     ShowHideItem = PopupMenu->addAction(HideCaption());
-    StartAtLoginItem = PopupMenu->addAction(tr("Start at login"));
+    StartAtLoginItem = PopupMenu->addAction(tr("Start at &login"));
     StartAtLoginItem->setCheckable(true);
-    ExitItem = PopupMenu->addAction(tr("Exit"));
+    ExitItem = PopupMenu->addAction(tr("E&xit"));
     PopupMenu->setDefaultAction(ShowHideItem); // drawn in bold
     connect(PopupMenu, &QMenu::aboutToShow, this, [this] { PopupMenuPopup(PopupMenu); });
     connect(ShowHideItem, &QAction::triggered, this, [this] { ShowHideItemClick(ShowHideItem); });
@@ -74,7 +74,7 @@ TMainForm::TMainForm(QuitFunction quit, QWidget* parent) : QWidget(parent), FQui
     new TNoTrayNotice(*WinTray, {}, TNoTrayNotice::GraceMs, this);
 
     FPlan = new PlanMode(*this, this);
-    FPlan->OnChanged = [this] { WinTray->SetToolTip(FPlan->Active() ? FPlan->Tip() : QStringLiteral("Velmora")); };
+    FPlan->OnChanged = [this] { UpdateTrayTip(); };
 
     FormCreate();
 
@@ -174,11 +174,33 @@ void TMainForm::FormCreate() {
 void TMainForm::RegisterClock(TClockForm& clock) {
     FClockList.append(&clock);
     ++FClockCount;
+    UpdateTrayTip();
 }
 
 void TMainForm::UnregisterClock(TClockForm& clock) {
     FClockList.removeOne(&clock);
     --FClockCount;
+    UpdateTrayTip();
+}
+
+void TMainForm::UpdateTrayTip() {
+    // The first line is the program's name, or the planned time while planning; the second tells
+    // how many clocks there are and whether they are hidden (screen readers read the tip too).
+    QString tip =
+        FPlan != nullptr && FPlan->Active() ? FPlan->Tip() : QStringLiteral("Velmora");
+    if (FClockCount > 0) {
+        const bool hidden = ClocksHidden();
+        QString count;
+        if (FClockCount == 1) {
+            count = hidden ? tr("1 clock, hidden") : tr("1 clock");
+        } else {
+            count = (hidden ? tr("%1 clocks, hidden") : tr("%1 clocks")).arg(FClockCount);
+        }
+        tip += QLatin1Char('\n') + count;
+    }
+    if (tip != WinTray->ToolTip()) {
+        WinTray->SetToolTip(tip);
+    }
 }
 
 TConfigForm& TMainForm::ConfigForm() {
@@ -196,6 +218,7 @@ void TMainForm::ShowHideItemClick(QObject*) {
         }
         const bool hide = ShowHideItem->text() == HideCaption();
         ShowHideItem->setText(hide ? ShowCaption() : HideCaption());
+        UpdateTrayTip();
         const QList<TClockForm*> clocks = FClockList;
         for (TClockForm* clock : clocks) {
             if (hide) {
@@ -311,6 +334,7 @@ bool TMainForm::ClocksHidden() const {
 
 void TMainForm::SetClocksHidden(bool hidden) {
     ShowHideItem->setText(hidden ? ShowCaption() : HideCaption());
+    UpdateTrayTip();
 }
 
 store::StoredClock& TMainForm::CreateClock() {

@@ -115,6 +115,7 @@ private:
     void WatchScreens();
     void WindowDestroyed(QWindow* window);
     void EndProgram(int exitCode);
+    void UpdateTrayTip();
 
     PlanMode* FPlan = nullptr; // a child of this form
     TAboutForm* FAboutForm = nullptr;

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QMoveEvent>
+#include <QPointer>
 #include <QPolygon>
 #include <QRegion>
 #include <QScopeGuard>
@@ -21,6 +22,7 @@
 #include <string>
 
 #include "clock/bevel.h"
+#include "clock/clock_accessible.h"
 #include "clock/clock_owner.h"
 #include "clock/copy_times.h"
 #include "clock/label3d.h"
@@ -112,6 +114,7 @@ TClockForm::TClockForm(ClockOwner& owner, QWidget* parent)
     setAttribute(Qt::WA_AlwaysShowToolTips);
     setGeometry(DesignBounds);
     FPlace.MoveTo(DesignBounds.topLeft());
+    InstallClockAccessibility();
     CreateComponents();
     FormCreate();
 }
@@ -308,8 +311,10 @@ void TClockForm::ThreadedTimerTimer(QObject* sender) {
             FTextsDeferred = true;
             return;
         }
-        TimeLabel->SetCaption(ComputeTexts(FOwner.Plan().ShownReading(reading)));
+        const engine::ClockReading shown = FOwner.Plan().ShownReading(reading);
+        TimeLabel->SetCaption(ComputeTexts(shown));
         PublishTexts();
+        AnnounceTexts(shown);
     });
 }
 
@@ -319,8 +324,10 @@ void TClockForm::showEvent(QShowEvent* event) {
         FTextsDeferred = false;
         // Before the window's first paint, so that it never shows a stale time.
         platform::Guarded([this] {
-            TimeLabel->SetCaption(ComputeTexts(FOwner.Plan().ShownReading(platform::CurrentClock().Read())));
+            const engine::ClockReading shown = FOwner.Plan().ShownReading(platform::CurrentClock().Read());
+            TimeLabel->SetCaption(ComputeTexts(shown));
             PublishTexts();
+            AnnounceTexts(shown);
         });
     }
     QWidget::showEvent(event);
@@ -339,6 +346,38 @@ void TClockForm::PublishTexts() {
     if (texts != windowIconText()) {
         setWindowIconText(texts);
     }
+}
+
+void TClockForm::AnnounceTexts(const engine::ClockReading& shown) {
+    // Every zone's offset is whole minutes: its time text changes with the machine's minute.
+    const std::int64_t minute = ((std::int64_t{shown.Year} * 13 + shown.Month) * 32 + shown.Day) * 1440 +
+                                std::int64_t{shown.Hour} * 60 + shown.Minute;
+    if (minute == FSpokenMinute && FInfoAnnounced) {
+        return;
+    }
+    if (minute != FSpokenMinute) {
+        FSpokenMinute = minute;
+        FOwner.TellReaders(*this, QAccessible::NameChanged);
+        FOwner.TellReaders(*TimeLabel, QAccessible::NameChanged);
+    }
+    if (!FInfoAnnounced) {
+        FInfoAnnounced = true;
+        FOwner.TellReaders(*this, QAccessible::DescriptionChanged);
+        FOwner.TellReaders(*InfoLabel, QAccessible::NameChanged);
+    }
+}
+
+QString TClockForm::AccessibleName() const {
+    const QString city = FromStd(FSettings.CityString).trimmed();
+    const QString time = SpokenCaption(TimeLabel->Caption(), TimeLabel->ShowAccelChar());
+    if (city.isEmpty()) {
+        return time;
+    }
+    return tr("%1, %2", "a clock's name for screen readers: city, time").arg(city, time);
+}
+
+QString TClockForm::AccessibleDescription() const {
+    return height() > FTimePanelHeight + 2 ? InfoLabel->Caption() : QString();
 }
 
 QString TClockForm::ComputeTexts(const engine::ClockReading& reading) {
@@ -362,6 +401,7 @@ QString TClockForm::ComputeTexts(const engine::ClockReading& reading) {
             text = metrics.elidedText(FromStd(mark) + QStringLiteral("  ") + text, Qt::ElideRight, room);
         }
         InfoLabel->SetCaption(text);
+        FInfoAnnounced = false;
         FInfoText = std::move(info);
         FInfoMark = std::move(mark);
     }
@@ -440,6 +480,9 @@ void TClockForm::ApplySettings() {
     engine::ApplySettings(FSettings, FOwner.ConfigForm().RulePage(), FZone);
     // Without a template the information area vanishes and only the time strip remains.
     SetClientSize(width(), FSettings.CaptionString2.empty() ? FTimePanelHeight + 2 : 2 * FCaptionHeight + 2);
+    // The city or the line may have changed without the minute: readers are told at this tick.
+    FSpokenMinute = -1;
+    FInfoAnnounced = false;
     ThreadedTimerTimer(this);
 }
 
@@ -507,9 +550,16 @@ bool TClockForm::event(QEvent* event) {
         break;
     case QEvent::KeyPress: {
         // Tab and Shift+Tab belong to the clock cycling on their release, not to focus moves.
-        const int key = static_cast<QKeyEvent*>(event)->key();
+        const auto* press = static_cast<QKeyEvent*>(event);
+        const int key = press->key();
         if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
             event->accept();
+            return true;
+        }
+        // Shift+F10 opens the menu as the Menu key does.
+        if (key == Qt::Key_F10 && (press->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+            event->accept();
+            platform::Guarded([this] { OpenMenuFromKeyboard(); });
             return true;
         }
         break;
@@ -576,6 +626,13 @@ void TClockForm::contextMenuEvent(QContextMenuEvent* event) {
         return;
     }
     PopupMenu->popup(event->globalPos());
+}
+
+void TClockForm::OpenMenuFromKeyboard() {
+    // Where the Menu key's menu opens: under the time text.
+    const QPoint at(FTabWidth / 2, FTimePanelHeight);
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, at, mapToGlobal(at));
+    QCoreApplication::sendEvent(this, &request);
 }
 
 bool TClockForm::eventFilter(QObject* watched, QEvent* event) {
@@ -652,6 +709,17 @@ void TClockForm::RunConfigureDialog() {
         ApplySettings();
     }
     FormActivate(this);
+    TakeFocusBack();
+}
+
+void TClockForm::TakeFocusBack() {
+    // The window manager gives the focus to whatever it likes when a dialog goes, often nothing.
+    if (!FRegistered || !isVisible()) {
+        return;
+    }
+    raise();
+    activateWindow();
+    setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TClockForm::InitNewClock() {
@@ -671,7 +739,14 @@ void TClockForm::InitNewClock() {
 }
 
 void TClockForm::AboutVelmoraClick(QObject*) {
-    platform::Guarded([this] { FOwner.ShowAbout(); });
+    platform::Guarded([this] {
+        // The program may end while the box runs, and this clock with it.
+        const QPointer<TClockForm> self(this);
+        FOwner.ShowAbout();
+        if (self) {
+            TakeFocusBack();
+        }
+    });
 }
 
 void TClockForm::PlanTimeClick(QObject*) {
@@ -695,6 +770,7 @@ void TClockForm::PlanTimeClick(QObject*) {
                 plan.PlanAt(*instant);
             }
         }
+        TakeFocusBack();
     });
 }
 
@@ -711,7 +787,15 @@ void TClockForm::CopyTimesClick(QObject*) {
 }
 
 void TClockForm::CloseClockClick(QObject*) {
-    platform::Guarded([this] { close(); });
+    platform::Guarded([this] {
+        // The window manager need not give the focus to anything when the active clock goes: the
+        // clock that Tab would show next takes it, so that the keyboard goes on working.
+        const QPointer<TClockForm> next = isActiveWindow() ? CycleTarget(false) : nullptr;
+        close();
+        if (next && next != this) {
+            next->ShowClock();
+        }
+    });
 }
 
 void TClockForm::ExitVelmoraClick(QObject*) {
@@ -783,24 +867,27 @@ void TClockForm::FormKeyUp(QObject*, QKeyEvent* event) {
         return;
     }
     platform::Guarded([this, key, event] {
-        const QList<TClockForm*>& list = FOwner.ClockList();
-        if (list.isEmpty()) {
-            return;
-        }
-        const qsizetype count = list.size();
-        qsizetype i = list.indexOf(this);
-        if (i < 0) {
-            i = count;
-        }
         const bool backwards = key == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
-        TClockForm* target = nullptr;
-        if (backwards) {
-            target = i == 0 ? list.last() : list.at(i - 1);
-        } else {
-            target = i >= count - 1 ? list.first() : list.at(i + 1);
+        if (TClockForm* target = CycleTarget(backwards)) {
+            target->ShowClock();
         }
-        target->ShowClock();
     });
+}
+
+TClockForm* TClockForm::CycleTarget(bool backwards) const {
+    const QList<TClockForm*>& list = FOwner.ClockList();
+    if (list.isEmpty()) {
+        return nullptr;
+    }
+    const qsizetype count = list.size();
+    qsizetype i = list.indexOf(const_cast<TClockForm*>(this));
+    if (i < 0) {
+        i = count;
+    }
+    if (backwards) {
+        return i == 0 ? list.last() : list.at(i - 1);
+    }
+    return i >= count - 1 ? list.first() : list.at(i + 1);
 }
 
 } // namespace velmora

@@ -64,6 +64,11 @@ public:
     // The width of the time tab (activity strip and time text), fixed at creation.
     int TabWidth() const { return FTabWidth; }
 
+    // What a screen reader says of the clock: its city and the time as shown ("Tokyo, 9:29 PM"),
+    // and the information line as shown. Read from the controls when asked.
+    QString AccessibleName() const;
+    QString AccessibleDescription() const;
+
     // store::StoredClock
     std::int32_t Left() const override;
     std::int32_t Top() const override;
@@ -126,6 +131,14 @@ private:
     void ShapeWindow();
     QString ComputeTexts(const engine::ClockReading& reading);
     void PublishTexts();
+    // Tells screen readers of a new minute (the name) or a new information line (the
+    // description); between those a tick only compares the minute.
+    void AnnounceTexts(const engine::ClockReading& shown);
+    void OpenMenuFromKeyboard();
+    // The clock that Tab (or Shift+Tab, backwards) steps to from this one; nullptr without clocks.
+    TClockForm* CycleTarget(bool backwards) const;
+    // After a dialog opened from this clock: the clock is the active window again, with the focus.
+    void TakeFocusBack();
     // The tool tip over the information line: the clock's next change (see ClockChangeTip).
     // False when the help event is not over the information line.
     bool ShowChangeTip(const QHelpEvent& help);
@@ -149,6 +162,8 @@ private:
     std::string FInfoText;
     std::string FInfoMark; // the plan's mark in front of the line, empty when not planning
     int FInfoWidth = -1;
+    bool FInfoAnnounced = false;     // screen readers know the information line shown
+    std::int64_t FSpokenMinute = -1; // the minute screen readers were last told of
     bool FRegistered = false;
     // Hidden after being shown (the clock set is hidden): ticks keep the schedule but leave the
     // texts alone until the window shows again.

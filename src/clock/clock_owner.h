@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessible>
 #include <QList>
 #include <cstdint>
 
@@ -26,6 +27,12 @@ public:
     virtual TConfigForm& ConfigForm() = 0;
     // Plan mode of the whole set: what every clock shows while the user plans.
     virtual PlanMode& Plan() = 0;
+
+    // Tells screen readers that what object shows has changed (a clock's name, its line).
+    virtual void TellReaders(QObject& object, QAccessible::Event change) {
+        QAccessibleEvent event(&object, change);
+        QAccessible::updateAccessibility(&event);
+    }
 
     virtual void ShowAbout() = 0;   // the About box, modal
     virtual void CloseOwner() = 0;  // Exit: closes the owner form, which saves and closes every clock

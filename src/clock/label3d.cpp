@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "clock/clock_accessible.h"
 #include "platform/colors.h"
 #include "platform/errors.h"
 #include "platform/metrics.h"
@@ -156,6 +157,7 @@ TCustomLabel3D::TCustomLabel3D(QWidget* parent) : QWidget(parent) {
     // Hover moves reach OnMouseMove as well, as for any control.
     setMouseTracking(true);
     resize(65, 17);
+    InstallClockAccessibility();
 }
 
 TCustomLabel3D::~TCustomLabel3D() = default;

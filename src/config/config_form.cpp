@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -22,6 +23,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "config/named_combo_accessible.h"
 #include "config/place_drop_down.h"
 #include "config/win95_color_button.h"
 #include "engine/place_zone.h"
@@ -261,6 +263,8 @@ QString CityPart(const QString& entry) {
 
 TConfigForm::TConfigForm(QWidget* parent) : QDialog(parent), FUi(std::make_unique<Ui::TConfigForm>()) {
     setFont(platform::FormFont());
+    // Before the controls exist, so that the lists are never read by Qt's interface.
+    InstallNamedComboAccessibility();
     FUi->setupUi(this);
     FillLists();
 
@@ -374,6 +378,30 @@ void TConfigForm::ConnectHandlers() {
             connect(lists[i], &QComboBox::activated, this,
                     [this, half, list](int item) { platform::Guarded([&] { ChooseItem(half, list, item); }); });
         }
+    }
+    ReachTimeZoneLabelsFromEveryPage();
+}
+
+void TConfigForm::ReachTimeZoneLabelsFromEveryPage() {
+    // A label's access key works only while its page shows: from the other pages the same key
+    // switches to the Time Zone page and goes to the label's control.
+    for (QLabel* label : FUi->TimeZoneTabSheet->findChildren<QLabel*>()) {
+        QWidget* buddy = label->buddy();
+        const QKeySequence key = QKeySequence::mnemonic(label->text());
+        if (buddy == nullptr || key.isEmpty()) {
+            continue;
+        }
+        auto* shortcut = new QShortcut(key, this);
+        shortcut->setEnabled(false);
+        connect(FUi->ClockPageControl, &QTabWidget::currentChanged, shortcut, [this, shortcut] {
+            shortcut->setEnabled(FUi->ClockPageControl->currentWidget() != FUi->TimeZoneTabSheet);
+        });
+        connect(shortcut, &QShortcut::activated, this, [this, buddy] {
+            platform::Guarded([this, buddy] {
+                FUi->ClockPageControl->setCurrentWidget(FUi->TimeZoneTabSheet);
+                buddy->setFocus(Qt::ShortcutFocusReason);
+            });
+        });
     }
 }
 

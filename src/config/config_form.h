@@ -107,6 +107,7 @@ private:
     void StoreClockAdjustPage(engine::ClockSettings& settings) const;
     void FillLists();
     void ConnectHandlers();
+    void ReachTimeZoneLabelsFromEveryPage();
     void OnZoneSelectionChanged();
     // Selects the first entry after `after` whose city part contains the key built from the find
     // text; nothing happens without a key or a match.

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <algorithm>
 #include <exception>
 
 #include "config/win95_button.h"
@@ -266,19 +267,98 @@ void TPopUpColorBox::Pick(TColor color) {
     });
 }
 
+namespace {
+bool IsArrow(int key) {
+    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+}
+} // namespace
+
 bool TPopUpColorBox::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == FMoreButton && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        close();
-        return true;
+    if (watched == FMoreButton && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Escape) {
+            close();
+            return true;
+        }
+        // An arrow takes the keyboard from the More button to the cells.
+        if (IsArrow(key)) {
+            setFocus(Qt::OtherFocusReason);
+            MoveMark(key);
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
 
+bool TPopUpColorBox::focusNextPrevChild(bool /*next*/) {
+    // Tab goes between the cells and the More button. While the cells have the keyboard, the
+    // rings show the cell that Return or Space picks, and the More button shows no focus.
+    if (hasFocus()) {
+        FMoreButton->setFocus(Qt::TabFocusReason);
+    } else {
+        setFocus(Qt::TabFocusReason);
+    }
+    return true;
+}
+
+void TPopUpColorBox::MoveMark(int key) {
+    int cell = FMarkedCell;
+    if (cell == CustomCell) {
+        // The custom cell sits under the last column: the way back is up or left.
+        if (key == Qt::Key_Up || key == Qt::Key_Left) {
+            cell = PaletteCellCount - 1;
+        }
+    } else if (cell < PaletteCellCount) {
+        const int columns = PaletteCellCount / RowsPerColumn;
+        int column = cell / RowsPerColumn; // [0, 3]
+        int row = cell % RowsPerColumn;    // [0, 4]
+        switch (key) {
+        case Qt::Key_Left:
+            column = std::max(0, column - 1);
+            break;
+        case Qt::Key_Right:
+            column = std::min(columns - 1, column + 1);
+            break;
+        case Qt::Key_Up:
+            row = std::max(0, row - 1);
+            break;
+        default:
+            row = std::min(RowsPerColumn - 1, row + 1);
+            break;
+        }
+        cell = RowsPerColumn * column + row;
+        if (key == Qt::Key_Down && FMarkedCell == PaletteCellCount - 1 && FShowCustomCell) {
+            cell = CustomCell;
+        }
+    } else {
+        cell = 0; // nothing marked yet
+    }
+    if (cell != FMarkedCell || FHoverCell != cell) {
+        FMarkedCell = static_cast<Cell>(cell);
+        FHoverCell = FMarkedCell;
+        update();
+    }
+}
+
 void TPopUpColorBox::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
+    const int key = event->key();
+    if (key == Qt::Key_Escape) {
         close();
         return;
+    }
+    if (hasFocus()) {
+        if (IsArrow(key)) {
+            MoveMark(key);
+            return;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            if (FMarkedCell == CustomCell && FShowCustomCell) {
+                Pick(FCurrentColor);
+            } else if (FMarkedCell < PaletteCellCount) {
+                Pick(PaletteColors[FMarkedCell]);
+            }
+            return;
+        }
     }
     // Characters no control took go to the buttons as accelerators, typed plain or with Alt.
     const Qt::KeyboardModifiers mods = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);

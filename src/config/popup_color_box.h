@@ -77,8 +77,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    // Moves the rings one cell the arrow's way (Qt::Key_Left ... Qt::Key_Down).
+    void MoveMark(int key);
     TWin95ColorButton* Owner() const;
     void PaintCell(QPainter& canvas, int cell, TColor color) const;
     void PaintMarking(QPainter& canvas, int cell) const;

@@ -85,6 +85,7 @@ private slots:
     void hiddenSetStaysHiddenUntilTheTrayClick();
     void trayClickDoesNothingWhileTheDialogIsOpen();
     void planningShowsInTheTrayTipAndATrayClickEndsIt();
+    void trayTipCountsTheClocks();
     void doubleClickLeavesTheSetAsItWas();
     void trayMenuItemsRunTheirCommands();
     void migratedSettingsLoad();
@@ -220,7 +221,7 @@ void TstMainForm::secondStartRestoresTheSavedSet() {
     QCOMPARE(newYork->Settings().CityString, std::string("New York"));
     QVERIFY(london->Settings().Hour24 && london->Settings().ShowSeconds);
     QVERIFY(london->isVisible() && newYork->isVisible());
-    QCOMPARE(owner.ShowHideItem->text(), QStringLiteral("Hide"));
+    QCOMPARE(owner.ShowHideItem->text(), QStringLiteral("&Hide"));
 
     // Exit saves the same set, in the same order.
     owner.ExitItemClick(owner.ExitItem);
@@ -244,14 +245,14 @@ void TstMainForm::hiddenSetStaysHiddenUntilTheTrayClick() {
         QVERIFY(!clock->isVisible());
         QVERIFY(clock->ThreadedTimer->Enabled()); // hidden clocks keep running
     }
-    QCOMPARE(owner.ShowHideItem->text(), QStringLiteral("Show"));
+    QCOMPARE(owner.ShowHideItem->text(), QStringLiteral("&Show"));
 
     QVERIFY(Tray);
     Tray->Send(TrayMouseMessage::LeftUp);
     for (TClockForm* clock : owner.ClockList()) {
         QVERIFY(clock->isVisible());
     }
-    QCOMPARE(owner.ShowHideItem->text(), QStringLiteral("Hide"));
+    QCOMPARE(owner.ShowHideItem->text(), QStringLiteral("&Hide"));
 }
 
 void TstMainForm::planningShowsInTheTrayTipAndATrayClickEndsIt() {
@@ -259,7 +260,8 @@ void TstMainForm::planningShowsInTheTrayTipAndATrayClickEndsIt() {
     Start();
     TMainForm& owner = *Forms->MainForm;
     TClockForm* london = owner.ClockList().front();
-    QCOMPARE(owner.WinTray->ToolTip(), QStringLiteral("Velmora"));
+    // The program's name first, as always; the count of clocks below it.
+    QCOMPARE(owner.WinTray->ToolTip(), QStringLiteral("Velmora\n2 clocks"));
 
     QTest::keyClick(london, Qt::Key_Up, Qt::AltModifier | Qt::ShiftModifier);
     PlanMode& plan = owner.Plan();
@@ -268,17 +270,33 @@ void TstMainForm::planningShowsInTheTrayTipAndATrayClickEndsIt() {
     const QDateTime local = QDateTime::fromSecsSinceEpoch(plan.Planned(), Qt::LocalTime);
     const QString expected = QStringLiteral("Planning: ") +
                              QLocale::c().toString(local, QStringLiteral("ddd d MMM HH:mm")) +
-                             QStringLiteral(" (local)");
+                             QStringLiteral(" (local)\n2 clocks");
     QCOMPARE(owner.WinTray->ToolTip(), expected);
     QCOMPARE(TrayCalls.back().Tip, expected);
 
     // The click shows and hides as always, and the clocks are back to now.
     Tray->Send(TrayMouseMessage::LeftUp);
     QVERIFY(!plan.Active());
-    QCOMPARE(owner.WinTray->ToolTip(), QStringLiteral("Velmora"));
-    QCOMPARE(owner.ShowHideItem->text(), QStringLiteral("Show"));
+    QCOMPARE(owner.WinTray->ToolTip(), QStringLiteral("Velmora\n2 clocks, hidden"));
+    QCOMPARE(owner.ShowHideItem->text(), QStringLiteral("&Show"));
     QVERIFY(!london->isVisible());
     QVERIFY(!london->InfoLabel->Caption().startsWith(QLatin1Char('+')));
+}
+
+void TstMainForm::trayTipCountsTheClocks() {
+    WriteSettings(TwoClocks(false));
+    Start();
+    TMainForm& owner = *Forms->MainForm;
+    TClockForm* london = owner.ClockList().front();
+    london->CloseClockClick(london);
+    QCOMPARE(owner.WinTray->ToolTip(), QStringLiteral("Velmora\n1 clock"));
+    TClockForm* last = owner.ClockList().front();
+    last->NewClockClick(last);
+    last->NewClockClick(last);
+    QCOMPARE(owner.WinTray->ToolTip(), QStringLiteral("Velmora\n3 clocks"));
+    QCOMPARE(TrayCalls.back().Tip, QStringLiteral("Velmora\n3 clocks"));
+    owner.ShowHideItem->trigger();
+    QCOMPARE(owner.WinTray->ToolTip(), QStringLiteral("Velmora\n3 clocks, hidden"));
 }
 
 void TstMainForm::trayClickDoesNothingWhileTheDialogIsOpen() {
@@ -290,7 +308,7 @@ void TstMainForm::trayClickDoesNothingWhileTheDialogIsOpen() {
     QTimer::singleShot(0, this, [&] {
         Tray->Send(TrayMouseMessage::LeftUp);
         clickChangedNothing =
-            owner.ShowHideItem->text() == QStringLiteral("Hide") && owner.ClockList().front()->isVisible();
+            owner.ShowHideItem->text() == QStringLiteral("&Hide") && owner.ClockList().front()->isVisible();
         owner.PopupMenuPopup(owner.PopupMenu);
         itemDisabled = !owner.ShowHideItem->isEnabled() && owner.ExitItem->isEnabled();
         Forms->ConfigForm->reject();
@@ -310,7 +328,7 @@ void TstMainForm::doubleClickLeavesTheSetAsItWas() {
     Tray->Send(TrayMouseMessage::LeftUp);
     Tray->Send(TrayMouseMessage::LeftDoubleClick);
     Tray->Send(TrayMouseMessage::LeftUp);
-    QCOMPARE(owner.ShowHideItem->text(), QStringLiteral("Hide"));
+    QCOMPARE(owner.ShowHideItem->text(), QStringLiteral("&Hide"));
     for (TClockForm* clock : owner.ClockList()) {
         QVERIFY(clock->isVisible());
     }
@@ -321,8 +339,16 @@ void TstMainForm::trayMenuItemsRunTheirCommands() {
     Start();
     TMainForm& owner = *Forms->MainForm;
     QCOMPARE(owner.PopupMenu->defaultAction(), owner.ShowHideItem);
+    // Every item has an access key of its own, so the menu works from the keyboard.
+    QStringList keys;
+    for (const QAction* item : owner.PopupMenu->actions()) {
+        const QString key = QKeySequence::mnemonic(item->text()).toString();
+        QVERIFY2(!key.isEmpty(), qPrintable(item->text()));
+        QVERIFY2(!keys.contains(key), qPrintable(item->text()));
+        keys.append(key);
+    }
     owner.ShowHideItem->trigger();
-    QCOMPARE(owner.ShowHideItem->text(), QStringLiteral("Show"));
+    QCOMPARE(owner.ShowHideItem->text(), QStringLiteral("&Show"));
     for (TClockForm* clock : owner.ClockList()) {
         QVERIFY(!clock->isVisible());
     }

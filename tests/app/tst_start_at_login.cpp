@@ -169,7 +169,7 @@ void TstStartAtLogin::menuItemSitsAboveExitAndShowsThePresence() {
     QCOMPARE(items.size(), 3);
     QCOMPARE(items.at(1), owner.StartAtLoginItem);
     QCOMPARE(items.at(2), owner.ExitItem);
-    QCOMPARE(owner.StartAtLoginItem->text(), QStringLiteral("Start at login"));
+    QCOMPARE(owner.StartAtLoginItem->text(), QStringLiteral("Start at &login"));
     QVERIFY(owner.StartAtLoginItem->isCheckable());
     QCOMPARE(owner.Autostart().EntryPath(), EntryPath());
 
@@ -199,7 +199,7 @@ void TstStartAtLogin::menuItemWritesAndRemovesTheEntry() {
     QVERIFY(!owner.StartAtLoginItem->isChecked());
     QVERIFY(!QFile::exists(EntryPath()));
     QVERIFY(Errors.empty());
-    QCOMPARE(owner.ShowHideItem->text(), QStringLiteral("Show"));
+    QCOMPARE(owner.ShowHideItem->text(), QStringLiteral("&Show"));
 }
 
 void TstStartAtLogin::menuItemFailureShowsTheErrorBox() {
@@ -214,7 +214,7 @@ void TstStartAtLogin::menuItemFailureShowsTheErrorBox() {
     QVERIFY2(QString::fromStdString(Errors.front()).contains(EntryPath()), Errors.front().c_str());
     QVERIFY(!owner.StartAtLoginItem->isChecked());
     // Nothing else changes: the clocks stay as they were and the program goes on.
-    QCOMPARE(owner.ShowHideItem->text(), QStringLiteral("Show"));
+    QCOMPARE(owner.ShowHideItem->text(), QStringLiteral("&Show"));
     QVERIFY(!owner.Ending());
     QCOMPARE(owner.ClockCount(), 2);
 }
@@ -226,13 +226,13 @@ void TstStartAtLogin::laterStartShowsHiddenClocks() {
         QVERIFY(!clock->isVisible());
     }
     ShowClocksOnRequest(*Forms);
-    QCOMPARE(owner.ShowHideItem->text(), QStringLiteral("Hide"));
+    QCOMPARE(owner.ShowHideItem->text(), QStringLiteral("&Hide"));
     for (TClockForm* clock : owner.ClockList()) {
         QVERIFY(clock->isVisible());
     }
     // Shown already: they stay shown, and the set is not hidden by a second request.
     ShowClocksOnRequest(*Forms);
-    QCOMPARE(owner.ShowHideItem->text(), QStringLiteral("Hide"));
+    QCOMPARE(owner.ShowHideItem->text(), QStringLiteral("&Hide"));
     for (TClockForm* clock : owner.ClockList()) {
         QVERIFY(clock->isVisible());
     }

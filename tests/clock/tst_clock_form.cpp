@@ -35,6 +35,7 @@
 #include "engine/zone_list.h"
 #include "platform/colors.h"
 #include "platform/metrics.h"
+#include "quiet_platform_notes.h"
 #include "zones.h"
 
 using namespace velmora;
@@ -108,17 +109,6 @@ QRgb Rgb(engine::TColor color) {
     return Scheme(color).rgb() & 0xFFFFFFu;
 }
 
-// The offscreen platform cannot shape or raise windows and says so for every window; the tests
-// read the mask from the widget and need no stacking order.
-QtMessageHandler PreviousHandler = nullptr;
-
-void QuietPlatformNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.startsWith(QLatin1String("This plugin does not support"))) {
-        return;
-    }
-    PreviousHandler(type, context, message);
-}
-
 } // namespace
 
 class TstClockForm : public QObject {
@@ -128,22 +118,9 @@ private:
     std::unique_ptr<Seams> FSeams;
     std::unique_ptr<FakeOwner> FOwner;
 
-    // A clock in zone with the caption template, set up as the loader does it: the page loaded
-    // with the zone's default rule, then ApplySettings.
     TClockForm* MakeClock(std::int32_t zone, const std::string& caption, bool hour24 = false,
                           bool showSeconds = false) {
-        auto* clock = new TClockForm(*FOwner);
-        engine::ClockSettings& s = clock->Settings();
-        s.TimeZone = zone;
-        s.TimeZoneCaption = std::string(engine::ZoneCaption(zone));
-        s.CaptionString = caption;
-        s.Hour24 = hour24;
-        s.ShowSeconds = showSeconds;
-        engine::ExpandZoneMacros(s);
-        FOwner->Dialog.SelectZone(zone);
-        FOwner->Dialog.TimeZoneListBoxClick();
-        clock->ApplySettings();
-        return clock;
+        return velmora::test::MakeLoadedClock(*FOwner, zone, caption, hour24, showSeconds);
     }
 
     // Only target among the clocks is visible.
@@ -157,7 +134,7 @@ private:
     }
 
 private slots:
-    void initTestCase() { PreviousHandler = qInstallMessageHandler(QuietPlatformNotes); }
+    void initTestCase() { velmora::test::QuietPlatformNotes(); }
 
     void init() {
         FSeams = std::make_unique<Seams>();

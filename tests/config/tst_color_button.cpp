@@ -836,6 +836,130 @@ private slots:
         QCOMPARE(FDialogCalls, 0);
     }
 
+    // --- The palette from the keyboard -----------------------------------------------------------
+
+    void arrowsMoveTheRings_data() {
+        QTest::addColumn<TColor>("initial");
+        QTest::addColumn<QString>("keys"); // L, R, U, D: the arrows
+        QTest::addColumn<int>("marked");
+        QTest::addRow("right from red") << engine::clRed << "R" << 6;
+        QTest::addRow("down from red") << engine::clRed << "D" << 2;
+        QTest::addRow("round a square") << engine::clRed << "RDLU" << 1;
+        QTest::addRow("up stops at the top row") << engine::clRed << "UU" << 0;
+        QTest::addRow("left stops at the first column") << engine::clRed << "L" << 1;
+        QTest::addRow("right stops at the last column") << engine::clRed << "RRRR" << 16;
+        QTest::addRow("no custom cell below the last one") << TColor(0x00A4A0A0u) << "D" << 19;
+        QTest::addRow("custom cell: up to the last palette cell") << OddColor << "U" << 19;
+        QTest::addRow("custom cell: left to the last palette cell") << OddColor << "L" << 19;
+        QTest::addRow("custom cell: and down again") << OddColor << "UD" << int(TPopUpColorBox::CustomCell);
+        QTest::addRow("custom cell: right and down stay") << OddColor << "RD" << int(TPopUpColorBox::CustomCell);
+    }
+
+    void arrowsMoveTheRings() {
+        QFETCH(TColor, initial);
+        QFETCH(QString, keys);
+        QFETCH(int, marked);
+        Host host(initial);
+        QVERIFY(host.Ready());
+        TPopUpColorBox* popUp = host.Open();
+        QVERIFY(popUp != nullptr);
+        QVERIFY(popUp->MoreButton()->hasFocus());
+        for (const QChar key : keys) {
+            const QString arrows = QStringLiteral("LRUD");
+            const Qt::Key arrow[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
+            PopUpKey(arrow[arrows.indexOf(key)]);
+        }
+        QCOMPARE(popUp->MarkedCell(), marked);
+        QCOMPARE(popUp->HoverCell(), marked);
+        // The cells have the keyboard now; the More button shows no focus.
+        QVERIFY(popUp->hasFocus());
+        QVERIFY(!popUp->MoreButton()->hasFocus());
+        QCOMPARE(host.Changes, 0);
+    }
+
+    void keysPickTheMarkedCell_data() {
+        QTest::addColumn<TColor>("initial");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<TColor>("picked");
+        QTest::addColumn<int>("changes");
+        QTest::addRow("Return after Right from red") << engine::clRed << int(Qt::Key_Return) << PaletteColors[6] << 1;
+        QTest::addRow("Space after Right from red") << engine::clRed << int(Qt::Key_Space) << PaletteColors[6] << 1;
+        QTest::addRow("keypad Enter after Right from red")
+            << engine::clRed << int(Qt::Key_Enter) << PaletteColors[6] << 1;
+        // Right on the custom cell stays there: its own colour, no change.
+        QTest::addRow("Return on the custom cell") << OddColor << int(Qt::Key_Return) << OddColor << 0;
+    }
+
+    void keysPickTheMarkedCell() {
+        QFETCH(TColor, initial);
+        QFETCH(int, key);
+        QFETCH(TColor, picked);
+        QFETCH(int, changes);
+        Host host(initial);
+        QVERIFY(host.Ready());
+        QPointer<TPopUpColorBox> popUp(host.Open());
+        QVERIFY(popUp != nullptr);
+        PopUpKey(Qt::Key_Right);
+        PopUpKey(Qt::Key(key));
+        QCOMPARE(host.Button->Color(), picked);
+        QCOMPARE(host.Changes, changes);
+        QCOMPARE(FDialogCalls, 0);
+        QVERIFY(host.Button->PopUp() == nullptr);
+        QTRY_VERIFY(popUp.isNull());
+    }
+
+    // Tab goes from the More button to the cells and back; Space acts on whichever has the keyboard.
+    void tabGoesBetweenTheCellsAndMore_data() {
+        QTest::addColumn<int>("tabs");
+        QTest::addColumn<bool>("opensDialog");
+        QTest::addRow("one Tab: the cells, Space picks the marked one") << 1 << false;
+        QTest::addRow("two Tabs: More again, Space opens the dialog") << 2 << true;
+        QTest::addRow("Shift+Tab: the cells") << -1 << false;
+    }
+
+    void tabGoesBetweenTheCellsAndMore() {
+        QFETCH(int, tabs);
+        QFETCH(bool, opensDialog);
+        Host host(engine::clWhite);
+        QVERIFY(host.Ready());
+        QPointer<TPopUpColorBox> popUp(host.Open());
+        QVERIFY(popUp != nullptr);
+        for (int i = 0; i < std::abs(tabs); ++i) {
+            PopUpKey(tabs < 0 ? Qt::Key_Backtab : Qt::Key_Tab, tabs < 0 ? Qt::ShiftModifier : Qt::NoModifier);
+        }
+        QVERIFY(popUp);
+        QCOMPARE(popUp->MoreButton()->hasFocus(), opensDialog);
+        PopUpKey(Qt::Key_Space);
+        QCOMPARE(FDialogCalls, opensDialog ? 1 : 0);
+        QCOMPARE(host.Button->Color(), engine::clWhite); // marked from the start, or cancelled
+        QTRY_VERIFY(popUp.isNull());
+    }
+
+    // The keyboard's rings are the mouse's: the same pixels over the cells. Only the More button
+    // tells where the keyboard is, by its focus rectangle, which goes to the cells with an arrow.
+    void keyboardRingsLookAsTheMouseRings() {
+        Host mouseHost(engine::clRed);
+        QVERIFY(mouseHost.Ready());
+        TPopUpColorBox* mousePopUp = mouseHost.Open();
+        QVERIFY(mousePopUp != nullptr);
+        const QImage untouched = Render(mousePopUp);
+        MoveTo(mousePopUp, CellCentre(7));
+        const QImage byMouse = Render(mousePopUp);
+        QCOMPARE(byMouse.copy(0, 98, 78, 30), untouched.copy(0, 98, 78, 30)); // More unchanged
+        PopUpKey(Qt::Key_Escape);
+
+        Host keyHost(engine::clRed);
+        QVERIFY(keyHost.Ready());
+        TPopUpColorBox* keyPopUp = keyHost.Open();
+        QVERIFY(keyPopUp != nullptr);
+        PopUpKey(Qt::Key_Right);
+        PopUpKey(Qt::Key_Down);
+        QCOMPARE(keyPopUp->MarkedCell(), 7);
+        const QImage byKeys = Render(keyPopUp);
+        QCOMPARE(byKeys.copy(0, 0, 78, 98), byMouse.copy(0, 0, 78, 98));
+        QVERIFY(byKeys.copy(0, 98, 78, 30) != untouched.copy(0, 98, 78, 30));
+    }
+
     void moreButtonKeys_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");

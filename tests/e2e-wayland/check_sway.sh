@@ -165,9 +165,9 @@ menu_call() { # menu_call PATH METHOD ARGS...
     shift
     gdbus call --session --dest "${item% *}" --object-path "$path" --method "$@"
 }
-# The id of the exported menu item with the given label.
+# The id of the exported menu item with the given label (its access key's "_" left out).
 menu_item_id() { # menu_item_id PATH LABEL
-    menu_call "$1" com.canonical.dbusmenu.GetLayout -- 0 -1 '[]' |
+    menu_call "$1" com.canonical.dbusmenu.GetLayout -- 0 -1 '[]' | tr -d _ |
         grep -oE "\(([0-9]+), \{[^}]*'label': <'$2'>" | grep -oE '^\([0-9]+' | tr -d '('
 }
 # The colour of one screen pixel as "r,g,b".

@@ -8,7 +8,7 @@
 # `ends_within`, and look-ups of the program's windows (`clock_ids`, `tray_icon`, `error_box`...).
 # scripts/e2e uses `e2e_require_tools`, `start_desktop` and `stop_desktop` from here as well.
 
-E2E_TOOLS=(Xvfb xdotool xprop xwininfo openbox tint2 trayer import desktop-file-validate)
+E2E_TOOLS=(Xvfb xdotool xprop xwininfo openbox tint2 trayer import desktop-file-validate dbus-daemon dbus-send)
 
 # e2e_require_tools: a check that cannot run fails; it never passes by skipping.
 e2e_require_tools() {
@@ -179,6 +179,27 @@ ends_within() {
     status=$?
 }
 
+# --- Screen readers ------------------------------------------------------------------------------
+# start_accessibility_bus: a session bus of the check's own with the AT-SPI bus on it (the bus
+# launcher starts the registry daemon), and Qt's bridge on in every program started afterwards.
+# at_spi ARGS...: tests/e2e/atspi_tree.py with Debian's python3, which has pyatspi.
+ATSPI_BUS_LAUNCHER=/usr/libexec/at-spi-bus-launcher
+start_accessibility_bus() {
+    [ -x "$ATSPI_BUS_LAUNCHER" ] || fail "$ATSPI_BUS_LAUNCHER is missing (scripts/test installs at-spi2-core)"
+    /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "/usr/bin/python3 has no pyatspi (scripts/test installs python3-pyatspi)"
+    local address
+    address=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 --nopidfile 2>"$E2E_TMP/dbus.err") ||
+        fail "the session bus did not start: $(cat "$E2E_TMP/dbus.err")"
+    export DBUS_SESSION_BUS_ADDRESS=$(echo "$address" | head -n 1)
+    pids+=("$(echo "$address" | sed -n 2p)")
+    "$ATSPI_BUS_LAUNCHER" --launch-immediately >"$E2E_TMP/at-spi.log" 2>&1 &
+    pids+=($!)
+    bus_up() { dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus org.a11y.Bus.GetAddress; }
+    wait_for 100 bus_up || fail "the AT-SPI bus did not start: $(cat "$E2E_TMP/at-spi.log")"
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+at_spi() { timeout 30 /usr/bin/python3 "$E2E_ROOT/tests/e2e/atspi_tree.py" "$@"; }
+
 # --- The program's windows -----------------------------------------------------------------------
 # The clock windows: windows the window manager manages (so no tray icon and no menu), named
 # "Velmora" and shown.
@@ -235,6 +256,24 @@ error_box() {
     done
     return 1
 }
+# place_list DIALOG: the drop-down of places under the Configure dialog's Find edit, on show: a
+# pop-up window of its own (override-redirect), at least 300 pixels wide, below the dialog's top.
+place_list() {
+    local dialog=$1 dialog_y id info
+    dialog_y=$(xwininfo -id "$dialog" 2>/dev/null | sed -n 's/^ *Absolute upper-left Y: *//p')
+    [ -n "$dialog_y" ] || return 1
+    for id in $(xdotool search --onlyvisible --class velmora 2>/dev/null); do
+        [ "$id" = "$dialog" ] && continue
+        info=$(xwininfo -id "$id" 2>/dev/null) || continue
+        printf '%s\n' "$info" | grep -q 'Override Redirect State: yes' || continue
+        [ "$(printf '%s\n' "$info" | sed -n 's/^ *Width: *//p')" -ge 300 ] || continue
+        [ "$(printf '%s\n' "$info" | sed -n 's/^ *Absolute upper-left Y: *//p')" -gt "$dialog_y" ] || continue
+        echo "$id"
+        return 0
+    done
+    return 1
+}
+active_window_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$(($1))" ]; }
 window_gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
 # dismiss_box ID: presses Enter in the box until it has gone.
 dismiss_box() {

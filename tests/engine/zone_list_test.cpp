@@ -44,6 +44,7 @@ TEST(ZoneListTest, TheTestsNamedEntriesAreTheirCities) {
                                                                {z::Israel, "Israel"},
                                                                {z::Tehran, "Tehran"},
                                                                {z::Bombay, "Bombay"},
+                                                               {z::Tokyo, "Tokyo"},
                                                                {z::Sydney, "Sydney"},
                                                                {z::Auckland, "Auckland"},
                                                                {z::ChathamIsland, "Chatham Island"}};

@@ -3,6 +3,7 @@
 // Fakes shared by the clock window tests: an owner of the clock set, a fixed reading for the fake
 // clock source, and an error sink that records the boxes.
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
@@ -19,6 +20,8 @@
 #include "clock/plan_mode.h"
 #include "config/config_form.h"
 #include "engine/plan_time.h"
+#include "engine/texts.h"
+#include "engine/zone_list.h"
 #include "engine/zone_time.h"
 #include "fake_clock.h"
 #include "platform/clock_reading.h"
@@ -50,6 +53,13 @@ public:
     TConfigForm& ConfigForm() override { return Dialog; }
     PlanMode Planning{*this};
     PlanMode& Plan() override { return Planning; }
+    // What screen readers were told, in order.
+    struct ReaderNote {
+        QObject* Object;
+        QAccessible::Event Change;
+    };
+    QList<ReaderNote> ReaderNotes;
+    void TellReaders(QObject& object, QAccessible::Event change) override { ReaderNotes.append({&object, change}); }
     void ShowAbout() override { ++AboutShown; }
     void CloseOwner() override {
         ++OwnerClosed;
@@ -67,6 +77,24 @@ public:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
+
+// A clock in zone with the caption template, set up as the loader does it: the page loaded with
+// the zone's default rule, then ApplySettings.
+inline TClockForm* MakeLoadedClock(FakeOwner& owner, std::int32_t zone, const std::string& caption, bool hour24 = false,
+                                   bool showSeconds = false) {
+    auto* clock = new TClockForm(owner);
+    engine::ClockSettings& s = clock->Settings();
+    s.TimeZone = zone;
+    s.TimeZoneCaption = std::string(engine::ZoneCaption(zone));
+    s.CaptionString = caption;
+    s.Hour24 = hour24;
+    s.ShowSeconds = showSeconds;
+    engine::ExpandZoneMacros(s);
+    owner.Dialog.SelectZone(zone);
+    owner.Dialog.TimeZoneListBoxClick();
+    clock->ApplySettings();
+    return clock;
+}
 
 // Sunday, 10 March 2024, 14:05:09 on a machine that runs on UTC.
 inline engine::ClockReading SundayAfternoon() {

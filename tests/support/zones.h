@@ -23,6 +23,7 @@ inline constexpr std::int32_t Cairo = 60;
 inline constexpr std::int32_t Israel = 64;
 inline constexpr std::int32_t Tehran = 73;
 inline constexpr std::int32_t Bombay = 85;
+inline constexpr std::int32_t Tokyo = 107;
 inline constexpr std::int32_t Sydney = 118;
 inline constexpr std::int32_t Auckland = 124;
 inline constexpr std::int32_t ChathamIsland = 130;
