@@ -7,6 +7,7 @@
 
 #include "app/about_form.h"
 #include "app/app_icon.h"
+#include "app/clock_set.h"
 #include "app/macro_help.h"
 #include "app/main_form.h"
 #include "clock/clock_form.h"
@@ -81,12 +82,14 @@ void StartForms(TApplicationForms& forms, std::function<void(int exitCode)> quit
     });
 
     mainForm.SetSettingsFile(settingsFile);
+    store::StoredClockSet set;
     if (settingsFile.empty()) {
-        store::LoadClocks(mainForm);
+        set = store::LoadClocks();
     } else {
         store::FileRegistryBackend backend(settingsFile);
-        store::LoadClocks(mainForm, backend);
+        set = store::LoadClocks(backend);
     }
+    BuildClocks(mainForm, set);
     // Stored places from another screen layout; saved where they are shown.
     mainForm.KeepClocksOnScreen();
 

@@ -13,6 +13,7 @@
 #include "app/about_form.h"
 #include "app/app_icon.h"
 #include "app/autostart.h"
+#include "app/clock_set.h"
 #include "app/no_tray_notice.h"
 #include "app/win_tray.h"
 #include "clock/clock_form.h"
@@ -271,11 +272,12 @@ void TMainForm::FormClose(QObject*) {
         return;
     }
     // A failure leaves every clock open and the program running.
+    const store::StoredClockSet set = StoredSetOf(*this);
     if (FSettingsFile.empty()) {
-        store::SaveClocks(*this);
+        store::SaveClocks(set);
     } else {
         store::FileRegistryBackend backend(FSettingsFile);
-        store::SaveClocks(*this, backend);
+        store::SaveClocks(set, backend);
     }
     EndProgram(0);
 }
@@ -321,13 +323,6 @@ void TMainForm::AppDeactivate(QObject*) {
     }
 }
 
-store::StoredClock& TMainForm::ClockAt(std::int32_t index) {
-    if (index < 0 || index >= FClockList.size()) {
-        throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-    }
-    return *FClockList[index];
-}
-
 bool TMainForm::ClocksHidden() const {
     return ShowHideItem->text() == ShowCaption();
 }
@@ -335,26 +330,6 @@ bool TMainForm::ClocksHidden() const {
 void TMainForm::SetClocksHidden(bool hidden) {
     ShowHideItem->setText(hidden ? ShowCaption() : HideCaption());
     UpdateTrayTip();
-}
-
-store::StoredClock& TMainForm::CreateClock() {
-    // Owned by the application: a closing clock frees itself.
-    auto* clock = new TClockForm(*this);
-    return *clock;
-}
-
-void TMainForm::LoadZoneRule(std::int32_t timeZone) {
-    ConfigForm().SelectZone(timeZone);
-    ConfigForm().TimeZoneListBoxClick();
-}
-
-void TMainForm::LoadStoredRule(std::int32_t timeZone, const engine::DstInfo& rule) {
-    ConfigForm().SelectZone(timeZone);
-    ConfigForm().LoadRule(rule);
-}
-
-void TMainForm::ReportProblem(const std::string& message) {
-    platform::ShowErrorBox(message);
 }
 
 void TMainForm::ShowAbout() {

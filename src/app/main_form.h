@@ -8,7 +8,6 @@
 #include <string>
 
 #include "clock/clock_owner.h"
-#include "store/stored_clock_set.h"
 
 class QAction;
 class QMenu;
@@ -33,7 +32,7 @@ using QuitFunction = std::function<void(int exitCode)>;
 // The tray owner form: never shown. It carries the tray icon with its menu, keeps the list of
 // open clock windows, recolours the clocks when the program gains or loses activation, and ends
 // the program: it saves the clock set and closes every clock window.
-class TMainForm : public QWidget, public store::ClockSetOwner, public ClockOwner {
+class TMainForm : public QWidget, public ClockOwner {
     Q_OBJECT
 public:
     // Without a quit function the application's event loop is asked to exit, queued.
@@ -66,17 +65,12 @@ public:
     void FormClose(QObject* sender);
     void CloseAllClocks();
 
-    // store::ClockSetOwner
-    std::int32_t ClockCount() const override { return FClockCount; }
-    store::StoredClock& ClockAt(std::int32_t index) override;
-    bool ClocksHidden() const override;
-    void SetClocksHidden(bool hidden) override;
-    store::StoredClock& CreateClock() override;
-    void LoadZoneRule(std::int32_t timeZone) override;
-    void LoadStoredRule(std::int32_t timeZone, const engine::DstInfo& rule) override;
-    void ReportProblem(const std::string& message) override; // the standard error box
+    // The hidden state of the clock set: the tray item reads "Show" while the clocks are hidden.
+    bool ClocksHidden() const;
+    void SetClocksHidden(bool hidden);
 
-    // ClockOwner (ClockCount above serves it too)
+    // ClockOwner
+    std::int32_t ClockCount() const override { return FClockCount; }
     const QList<TClockForm*>& ClockList() const override { return FClockList; }
     void RegisterClock(TClockForm& clock) override;
     void UnregisterClock(TClockForm& clock) override;

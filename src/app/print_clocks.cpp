@@ -1,103 +1,49 @@
 #include "app/print_clocks.h"
 
-#include <memory>
+#include <exception>
 #include <ostream>
-#include <stdexcept>
+#include <string_view>
 
 #include "engine/clock_settings.h"
 #include "engine/clock_zone.h"
 #include "engine/rule_page.h"
-#include "engine/zone_list.h"
 #include "platform/clock_reading.h"
 #include "platform/errors.h"
 #include "store/clock_store.h"
 #include "store/file_registry_backend.h"
 #include "store/memory_registry_backend.h"
-#include "store/stored_clock_set.h"
 
 namespace velmora {
 
-namespace {
-
-// A clock of the saved set as the loader fills it; it only keeps its settings.
-class TPrintedClock : public store::StoredClock {
-public:
-    explicit TPrintedClock(const engine::RulePage& rulePage) : FRulePage(rulePage) {}
-
-    std::int32_t Left() const override { return FLeft; }
-    std::int32_t Top() const override { return FTop; }
-    void SetLeft(std::int32_t left) override { FLeft = left; }
-    void SetTop(std::int32_t top) override { FTop = top; }
-    engine::ClockSettings& Settings() override { return FSettings; }
-    void SetTimeColor(engine::TColor color) override { FSettings.TimeColor = color; }
-    void SetTimeFontColor(engine::TColor color) override { FSettings.TimeFontColor = color; }
-    // As the clock window's ApplySettings, in the same order.
-    void ApplySettings() override {
-        engine::ApplySettings(FSettings, FRulePage, FZone);
-        FApplied = true;
+std::vector<engine::AppliedClock> SavedClocks(store::RegistryBackend& backend, std::ostream* problems) {
+    const store::StoredClockSet set = store::LoadClocks(backend);
+    // The Clock Adjust page of the Configure dialog, as the program's loader has it: no window
+    // and no dialog. Each clock loads it in turn and applies its settings from it.
+    engine::RulePage page;
+    std::vector<engine::AppliedClock> clocks;
+    for (std::size_t n = 0; n < set.Clocks.size(); ++n) {
+        const store::StoredClock& stored = set.Clocks[n];
+        engine::AppliedClock clock{stored.Settings, {}};
+        std::string_view value = "TimeZone";
+        try {
+            if (stored.Rule == store::RuleSource::StoredRecord) {
+                page.LoadRule(stored.Settings.DstInfo, stored.Settings.TimeZone);
+            } else {
+                page.LoadZoneRule(stored.Settings.TimeZone);
+            }
+            value = "TimeZoneCaption";
+            engine::ApplySettings(clock.Settings, page, clock.Zone);
+        } catch (...) {
+            store::RethrowForClock(set, n, value);
+        }
+        clocks.push_back(std::move(clock));
     }
-    void StartClock() override {}
-    void ShowClock() override {}
-    // A fresh installation has no saved clock to print.
-    void InitNewClock() override {}
-    void CentreOnScreen() override {}
-
-    bool Applied() const { return FApplied; }
-    const engine::ClockZone& Zone() const { return FZone; }
-
-private:
-    const engine::RulePage& FRulePage;
-    engine::ClockSettings FSettings;
-    engine::ClockZone FZone;
-    std::int32_t FLeft = 0;
-    std::int32_t FTop = 0;
-    bool FApplied = false;
-};
-
-// The clock set with a Clock Adjust page of its own, as the program's loader has it in the
-// Configure dialog: no window and no dialog.
-class TPrintOwner : public store::ClockSetOwner {
-public:
-    std::int32_t ClockCount() const override { return static_cast<std::int32_t>(FClocks.size()); }
-    store::StoredClock& ClockAt(std::int32_t index) override { return *FClocks.at(static_cast<std::size_t>(index)); }
-    bool ClocksHidden() const override { return FHidden; }
-    void SetClocksHidden(bool hidden) override { FHidden = hidden; }
-    store::StoredClock& CreateClock() override {
-        FClocks.push_back(std::make_unique<TPrintedClock>(FRulePage));
-        return *FClocks.back();
-    }
-    void LoadZoneRule(std::int32_t timeZone) override { FRulePage.LoadZoneRule(timeZone); }
-    void LoadStoredRule(std::int32_t timeZone, const engine::DstInfo& rule) override {
-        FRulePage.LoadRule(rule, timeZone);
+    if (set.Failure) {
+        std::rethrow_exception(set.Failure);
     }
     // Printing goes on; the clock follows its own rule, as the program's clock would.
-    void ReportProblem(const std::string& message) override {
-        if (FProblems) {
-            *FProblems << message << '\n';
-        }
-    }
-    void SetProblemStream(std::ostream* problems) { FProblems = problems; }
-
-    const std::vector<std::unique_ptr<TPrintedClock>>& Clocks() const { return FClocks; }
-
-private:
-    engine::RulePage FRulePage;
-    std::vector<std::unique_ptr<TPrintedClock>> FClocks;
-    std::ostream* FProblems = nullptr;
-    bool FHidden = false;
-};
-
-} // namespace
-
-std::vector<engine::AppliedClock> SavedClocks(store::RegistryBackend& backend, std::ostream* problems) {
-    TPrintOwner owner;
-    owner.SetProblemStream(problems);
-    store::LoadClocks(owner, backend);
-    std::vector<engine::AppliedClock> clocks;
-    for (const auto& clock : owner.Clocks()) {
-        if (clock->Applied()) {
-            clocks.push_back({clock->Settings(), clock->Zone()});
-        }
+    if (problems != nullptr && !set.Problems.empty()) {
+        *problems << store::ProblemReport(set) << '\n';
     }
     return clocks;
 }

@@ -9,7 +9,6 @@
 #include "engine/clock_settings.h"
 #include "engine/clock_zone.h"
 #include "engine/zone_time.h"
-#include "store/stored_clock_set.h"
 
 class QAction;
 class QMenu;
@@ -31,7 +30,7 @@ class TThreadedTimer;
 //
 // The owner must outlive its clocks; a clock destroyed without being closed leaves the list
 // quietly.
-class TClockForm : public QWidget, public store::StoredClock {
+class TClockForm : public QWidget {
     Q_OBJECT
 public:
     explicit TClockForm(ClockOwner& owner, QWidget* parent = nullptr);
@@ -69,26 +68,32 @@ public:
     QString AccessibleName() const;
     QString AccessibleDescription() const;
 
-    // store::StoredClock
-    std::int32_t Left() const override;
-    std::int32_t Top() const override;
-    void SetLeft(std::int32_t left) override;
-    void SetTop(std::int32_t top) override;
-    engine::ClockSettings& Settings() override { return FSettings; }
+    // The place that is saved (see TClockPlace); setting an edge moves the window at once.
+    std::int32_t Left() const;
+    std::int32_t Top() const;
+    void SetLeft(std::int32_t left);
+    void SetTop(std::int32_t top);
+    // TimeColor and TimeFontColor are read here but changed only through SetTimeColor and
+    // SetTimeFontColor, which also apply them to the window.
+    engine::ClockSettings& Settings() { return FSettings; }
     const engine::ClockSettings& Settings() const { return FSettings; }
     // What the clock derives from its settings (ApplySettings): offsets and database zone.
     const engine::ClockZone& Zone() const { return FZone; }
-    void SetTimeColor(engine::TColor color) override;
-    void SetTimeFontColor(engine::TColor color) override;
+    void SetTimeColor(engine::TColor color);
+    void SetTimeFontColor(engine::TColor color);
     // Zone offset and database zone, daylight-saving rule from the Configure dialog's page (kept
     // as it is while the clock follows the time-zone database), height, one tick.
     // Throws on an unreadable zone offset or a zone without a default rule; the steps after the
     // failing one are skipped.
-    void ApplySettings() override;
-    void StartClock() override;
-    void ShowClock() override;
-    void InitNewClock() override;
-    void CentreOnScreen() override;
+    void ApplySettings();
+    // Waits for the time-of-day reading to change, then switches the clock's timer on.
+    void StartClock();
+    // Makes the window visible and brings it to the front.
+    void ShowClock();
+    // The first clock of a fresh installation: defaults and the Configure dialog.
+    void InitNewClock();
+    // Places the window at the centre of the screen with its present size.
+    void CentreOnScreen();
 
     // Event handlers. None of them lets an exception out.
     // One tick: both texts from one clock reading. A tick of the window's own timer also sets the

@@ -423,6 +423,15 @@ void TConfigForm::SelectZone(std::int32_t index) {
     FUi->TimeZoneListBox->scrollToItem(FUi->TimeZoneListBox->item(index));
 }
 
+void TConfigForm::LoadStoredRule(const store::StoredClock& clock) {
+    SelectZone(clock.Settings.TimeZone);
+    if (clock.Rule == store::RuleSource::StoredRecord) {
+        LoadRule(clock.Settings.DstInfo);
+    } else {
+        TimeZoneListBoxClick();
+    }
+}
+
 std::int32_t TConfigForm::SelectedZone() const {
     const QList<QListWidgetItem*> selected = FUi->TimeZoneListBox->selectedItems();
     return selected.isEmpty() ? -1 : FUi->TimeZoneListBox->row(selected.first());

@@ -13,6 +13,7 @@
 #include "engine/dst.h"
 #include "engine/rule_page.h"
 #include "places/place.h"
+#include "store/stored_clock_set.h"
 
 namespace velmora {
 
@@ -67,6 +68,11 @@ public:
     // engine::RulePage::LoadRule). While the time-zone database check box is checked the page goes
     // on showing the database's rule; the loaded one waits for the box to be cleared.
     void LoadRule(const engine::DstInfo& rule);
+    // What the loader does with the dialog for each stored clock before the clock applies its
+    // settings: selects the clock's zone from code, then loads the page from the clock's own rule
+    // or, as the record says, from the zone's default (TimeZoneListBoxClick). Throws
+    // std::out_of_range for a zone outside 0..130.
+    void LoadStoredRule(const store::StoredClock& clock);
 
     // The Clock Adjust page's state: the clock's own rule also while the database's rule is on
     // show. Clocks rebuild their rules from it (RebuildDstInfo).

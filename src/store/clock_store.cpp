@@ -92,23 +92,9 @@ private:
     std::string Value;
 };
 
-void FirstStart(ClockSetOwner& owner) {
-    StoredClock& clock = owner.CreateClock();
-    clock.InitNewClock();
-    // The program ended while the first clock's dialog ran: the clock has closed and left the
-    // list, and is not touched again.
-    if (owner.ClockCount() == 0) {
-        return;
-    }
-    clock.CentreOnScreen();
-    clock.ShowClock();
-}
-
-void LoadClock(ClockSetOwner& owner, TRegistry& reg, std::int32_t n, bool hidden, LoadPlace& place,
-               std::vector<std::string>& problems) {
+// Reads the key of clock n into a record; the reads follow the order of the stored values.
+StoredClock ReadClock(TRegistry& reg, std::int32_t n, LoadPlace& place, std::vector<std::string>& problems) {
     const std::string key = ClockKey(CurrentClocksKey, n);
-    place.AtKey(key, true, n); // also for a clock that cannot be made (the limit of open files)
-    StoredClock& clock = owner.CreateClock();
     // A missing key leaves the previous one current; the first read then fails.
     place.AtKey(key, reg.OpenKey(key, false), n);
     const auto integer = [&](std::string_view name) {
@@ -124,9 +110,10 @@ void LoadClock(ClockSetOwner& owner, TRegistry& reg, std::int32_t n, bool hidden
         return reg.ReadString(name);
     };
 
-    engine::ClockSettings& settings = clock.Settings();
-    clock.SetLeft(integer("Clock.Left"));
-    clock.SetTop(integer("Clock.Top"));
+    StoredClock clock;
+    engine::ClockSettings& settings = clock.Settings;
+    clock.Left = integer("Clock.Left");
+    clock.Top = integer("Clock.Top");
     settings.TimeZone = integer("TimeZone");
     // A shorter value replaces only the leading bytes of the record; a missing one none.
     place.AtValue("DST Info");
@@ -136,8 +123,8 @@ void LoadClock(ClockSetOwner& owner, TRegistry& reg, std::int32_t n, bool hidden
     settings.TimeZoneCaption = text("TimeZoneCaption");
     settings.CaptionString = text("CaptionString");
     settings.CaptionString2 = text("CaptionString2");
-    clock.SetTimeColor(static_cast<engine::TColor>(integer("Time.Color")));
-    clock.SetTimeFontColor(static_cast<engine::TColor>(integer("Time.Font.Color")));
+    settings.TimeColor = static_cast<engine::TColor>(integer("Time.Color"));
+    settings.TimeFontColor = static_cast<engine::TColor>(integer("Time.Font.Color"));
     settings.GMTString = text("GMTString");
     settings.DateString = text("DateString");
     settings.CityString = text("CityString");
@@ -150,32 +137,24 @@ void LoadClock(ClockSetOwner& owner, TRegistry& reg, std::int32_t n, bool hidden
         problems.push_back(UnknownZoneMessage(n, key, settings));
     }
 
-    // ApplySettings rebuilds the record from the Configure dialog's page: loading the page from
-    // the stored record keeps the clock's own rule across a restart. A zone outside the list
-    // fails here with the list's range error, whatever the record holds.
-    place.AtValue("TimeZone");
+    // Applying the settings rebuilds the record from the Configure dialog's page: loading the
+    // page from the stored record keeps the clock's own rule across a restart. A zone outside
+    // the list takes the zone's default, which fails with the list's range error as the clock is
+    // built, whatever the record holds.
     const bool listedZone = settings.TimeZone >= 0 && settings.TimeZone < engine::ZoneCount;
     if (listedZone && hasDst && IsWellFormedDstInfo(settings.DstInfo)) {
-        owner.LoadStoredRule(settings.TimeZone, settings.DstInfo);
-    } else {
-        owner.LoadZoneRule(settings.TimeZone);
+        clock.Rule = RuleSource::StoredRecord;
     }
-    // The zone offset comes from the caption, the one stored value that applying can fail on.
-    place.AtValue("TimeZoneCaption");
-    clock.ApplySettings();
     place.AtValue({});
-    clock.StartClock();
-    if (!hidden) {
-        clock.ShowClock();
-    }
     reg.CloseKey();
+    return clock;
 }
 
-void SaveClock(StoredClock& clock, TRegistry& reg) {
-    const engine::ClockSettings& settings = clock.Settings();
+void SaveClock(const StoredClock& clock, TRegistry& reg) {
+    const engine::ClockSettings& settings = clock.Settings;
     const engine::DstBytes dst = engine::ToBytes(settings.DstInfo);
-    reg.WriteInteger("Clock.Left", clock.Left());
-    reg.WriteInteger("Clock.Top", clock.Top());
+    reg.WriteInteger("Clock.Left", clock.Left);
+    reg.WriteInteger("Clock.Top", clock.Top);
     reg.WriteInteger("TimeZone", settings.TimeZone);
     reg.WriteBinaryData("DST Info", dst);
     reg.WriteString("TimeZoneCaption", settings.TimeZoneCaption);
@@ -202,9 +181,10 @@ bool IsWellFormedDstInfo(const engine::DstInfo& info) {
            info.End.Hour <= 23;
 }
 
-void LoadClocks(ClockSetOwner& owner, RegistryBackend& backend) {
-    LoadPlace place(backend.Location());
-    std::vector<std::string> problems;
+StoredClockSet LoadClocks(RegistryBackend& backend) {
+    StoredClockSet set;
+    set.Source = backend.Location();
+    LoadPlace place(set.Source);
     auto reg = std::make_unique<TRegistry>(backend);
     if (!reg->OpenKey(CurrentVersionKey, false)) {
         // The migration uses an access object of its own; this one lets go of the store meanwhile.
@@ -221,8 +201,8 @@ void LoadClocks(ClockSetOwner& owner, RegistryBackend& backend) {
             // Nothing to read and nothing is written: the store is let go before the first
             // clock's Configure dialog, which may stay open for long.
             reg->Release();
-            FirstStart(owner);
-            return;
+            set.FirstStart = true;
+            return set;
         }
     }
 
@@ -231,60 +211,73 @@ void LoadClocks(ClockSetOwner& owner, RegistryBackend& backend) {
         place.AtValue(NumberOfClocksValue);
         const std::int32_t count = reg->ReadInteger(NumberOfClocksValue);
         place.AtValue(HiddenValue);
-        const bool hidden = reg->ReadBool(HiddenValue);
-        // A negative or absurd count is refused before any clock is made: the file stays as it is.
+        set.Hidden = reg->ReadBool(HiddenValue);
+        // A negative or absurd count is refused before any clock is read: the file stays as it is.
         const bool hasClocksKey = reg->OpenKey(CurrentClocksKey, false);
         place.AtValue(NumberOfClocksValue);
         CheckClockCount(count, hasClocksKey ? reg->GetKeyNames().size() : 0);
-        if (hidden) {
-            owner.SetClocksHidden(true);
-        }
         const std::int32_t last = LastIndex(count);
+        set.Clocks.reserve(static_cast<std::size_t>(count));
         for (std::int32_t n = 0; n <= last; ++n) {
-            LoadClock(owner, *reg, n, hidden, place, problems);
+            try {
+                set.Clocks.push_back(ReadClock(*reg, n, place, set.Problems));
+            } catch (...) {
+                try {
+                    place.RethrowHere();
+                } catch (...) {
+                    set.Failure = std::current_exception();
+                }
+                break;
+            }
         }
         place.Leave();
         reg->Release();
     } catch (...) {
         place.RethrowHere();
     }
-    // Told once the whole set is loaded and the settings file let go: the report's box runs an
-    // event loop of its own, in which the program may be asked to end and then saves the set.
-    // Nothing here touches a clock afterwards.
-    if (!problems.empty()) {
-        std::string message;
-        for (const std::string& problem : problems) {
-            message += (message.empty() ? "" : ".\n") + problem;
-        }
-        owner.ReportProblem(message);
-    }
+    return set;
 }
 
-void LoadClocks(ClockSetOwner& owner) {
+StoredClockSet LoadClocks() {
     FileRegistryBackend backend(DefaultRegistryFilePath());
-    LoadClocks(owner, backend);
+    return LoadClocks(backend);
 }
 
-void SaveClocks(ClockSetOwner& owner, RegistryBackend& backend) {
+void SaveClocks(const StoredClockSet& set, RegistryBackend& backend) {
     TRegistry reg(backend);
     reg.OpenKey(CurrentVersionKey, true);
-    const std::int32_t count = owner.ClockCount();
+    const auto count = static_cast<std::int32_t>(set.Clocks.size());
     reg.WriteInteger(NumberOfClocksValue, count);
-    reg.WriteBool(HiddenValue, owner.ClocksHidden());
+    reg.WriteBool(HiddenValue, set.Hidden);
     reg.OpenKey(CurrentClocksKey, true);
-    const std::int32_t last = LastIndex(count);
-    for (std::int32_t n = 0; n <= last; ++n) {
-        StoredClock& clock = owner.ClockAt(n);
+    for (std::int32_t n = 0; n < count; ++n) {
         reg.OpenKey(ClockKey(CurrentClocksKey, n), true);
-        SaveClock(clock, reg);
+        SaveClock(set.Clocks[static_cast<std::size_t>(n)], reg);
         reg.CloseKey();
     }
     reg.Release();
 }
 
-void SaveClocks(ClockSetOwner& owner) {
+void SaveClocks(const StoredClockSet& set) {
     FileRegistryBackend backend(DefaultRegistryFilePath());
-    SaveClocks(owner, backend);
+    SaveClocks(set, backend);
+}
+
+void RethrowForClock(const StoredClockSet& set, std::size_t n, std::string_view value) {
+    LoadPlace place(set.Source);
+    const auto clock = static_cast<std::int32_t>(n);
+    // Only a clock whose key was read is built.
+    place.AtKey(ClockKey(CurrentClocksKey, clock), true, clock);
+    place.AtValue(value);
+    place.RethrowHere();
+}
+
+std::string ProblemReport(const StoredClockSet& set) {
+    std::string message;
+    for (const std::string& problem : set.Problems) {
+        message += (message.empty() ? "" : ".\n") + problem;
+    }
+    return message;
 }
 
 } // namespace velmora::store

@@ -91,6 +91,7 @@ private slots:
     void migratedSettingsLoad();
     void corruptFileEndsTheStartUpAndStaysUntouched();
     void failureAfterTheFirstClocksLeavesNoClockBehind();
+    void clocksBeforeAnUnreadableOneRunAndShowBeforeTheFailure();
     void failedLoadNeverSavesWhateverEndsTheProgram_data();
     void failedLoadNeverSavesWhateverEndsTheProgram();
     void failedSaveKeepsTheClocksOpen();
@@ -107,6 +108,8 @@ private:
     void WriteSettings(const QByteArray& text);
     QByteArray ReadSettings() const;
     void Start();
+    // A start-up on forms that is to fail; the forms stay as the failure leaves them.
+    void StartFailing(TApplicationForms& forms);
     void Finish();
     void BlockTheSave();
 
@@ -155,6 +158,11 @@ QByteArray TstMainForm::ReadSettings() const {
 void TstMainForm::Start() {
     // The program's request to end is recorded: it would quit the test's own event loops.
     Forms = StartApplication([this](int exitCode) { Quits.push_back(exitCode); });
+}
+
+void TstMainForm::StartFailing(TApplicationForms& forms) {
+    QVERIFY_THROWS_EXCEPTION(std::exception,
+                             StartApplication(forms, [this](int exitCode) { Quits.push_back(exitCode); }));
 }
 
 // Ends what a test started: closes the clocks still open and lets their deferred deletes run.
@@ -423,6 +431,27 @@ void TstMainForm::failureAfterTheFirstClocksLeavesNoClockBehind() {
     }
 }
 
+void TstMainForm::clocksBeforeAnUnreadableOneRunAndShowBeforeTheFailure() {
+    // As a load of one clock at a time: clock 0 is placed, applied, started and shown, then the
+    // second clock key's missing "Clock.Top" ends the start-up.
+    QByteArray settings = TwoClocks(false);
+    settings.truncate(settings.indexOf("\"Clock.Top\"=dword:0000012c"));
+    WriteSettings(settings);
+    TApplicationForms forms;
+    StartFailing(forms);
+    QVERIFY(forms.MainForm);
+    TMainForm& owner = *forms.MainForm;
+    QCOMPARE(owner.ClockCount(), 1);
+    TClockForm* clock = owner.ClockList().front();
+    QCOMPARE(clock->Left(), 100);
+    QCOMPARE(clock->Top(), 80);
+    QCOMPARE(clock->Settings().CityString, std::string("London"));
+    QVERIFY(clock->ThreadedTimer->Enabled());
+    QVERIFY(clock->isVisible());
+    QVERIFY(owner.LoadFailed());
+    QVERIFY(Errors.empty()); // the failure is the caller's to report
+}
+
 void TstMainForm::failedLoadNeverSavesWhateverEndsTheProgram_data() {
     QTest::addColumn<QByteArray>("settings");
     QTest::addColumn<bool>("bySignal");
@@ -446,8 +475,7 @@ void TstMainForm::failedLoadNeverSavesWhateverEndsTheProgram() {
     QFETCH(bool, bySignal);
     WriteSettings(settings);
     TApplicationForms forms;
-    QVERIFY_THROWS_EXCEPTION(std::exception,
-                             StartApplication(forms, [this](int exitCode) { Quits.push_back(exitCode); }));
+    StartFailing(forms);
     QVERIFY(forms.MainForm);
     TMainForm& owner = *forms.MainForm;
     QVERIFY(owner.LoadFailed());

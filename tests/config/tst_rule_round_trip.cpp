@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QRadioButton>
 #include <QTest>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,62 +32,30 @@ namespace {
 
 using namespace velmora::test::zones;
 
-// A clock as the loader and the saver see it; its rule is rebuilt from the dialog's page.
-class PageClock : public velmora::store::StoredClock {
-public:
-    explicit PageClock(TConfigForm& form) : Form(form) {}
-    std::int32_t Left() const override { return 10; }
-    std::int32_t Top() const override { return 20; }
-    void SetLeft(std::int32_t) override {}
-    void SetTop(std::int32_t) override {}
-    velmora::engine::ClockSettings& Settings() override { return Values; }
-    void SetTimeColor(velmora::engine::TColor color) override { Values.TimeColor = color; }
-    void SetTimeFontColor(velmora::engine::TColor color) override { Values.TimeFontColor = color; }
-    // The program's own step: offsets, then the rule rebuilt from the page.
-    void ApplySettings() override { velmora::engine::ApplySettings(Values, Form.RulePage(), Zone); }
-    void StartClock() override {}
-    void ShowClock() override {}
-    void InitNewClock() override {}
-    void CentreOnScreen() override {}
-
-    velmora::engine::ClockSettings Values;
-    velmora::engine::ClockZone Zone;
-
-private:
-    TConfigForm& Form;
-};
-
-// The tray owner with the one Configure dialog that every clock uses in turn.
-class PageOwner : public velmora::store::ClockSetOwner {
-public:
-    explicit PageOwner(TConfigForm& form) : Form(form) {}
-    std::int32_t ClockCount() const override { return static_cast<std::int32_t>(Clocks.size()); }
-    velmora::store::StoredClock& ClockAt(std::int32_t index) override {
-        return *Clocks.at(static_cast<std::size_t>(index));
+// The clocks of a loaded set as the program builds them, one at a time on the one Configure
+// dialog: the page is loaded with each clock's rule, and the clock applies its settings from the
+// page with the program's own step.
+std::vector<velmora::store::StoredClock> Built(TConfigForm& form, const velmora::store::StoredClockSet& set) {
+    std::vector<velmora::store::StoredClock> clocks;
+    for (const velmora::store::StoredClock& stored : set.Clocks) {
+        velmora::store::StoredClock& clock = clocks.emplace_back(stored);
+        velmora::engine::ClockZone zone;
+        form.LoadStoredRule(stored);
+        velmora::engine::ApplySettings(clock.Settings, form.RulePage(), zone);
     }
-    bool ClocksHidden() const override { return false; }
-    void SetClocksHidden(bool) override {}
-    velmora::store::StoredClock& CreateClock() override { return AddClock(); }
-    void LoadZoneRule(std::int32_t timeZone) override {
-        Form.SelectZone(timeZone);
-        Form.TimeZoneListBoxClick();
-    }
-    void LoadStoredRule(std::int32_t timeZone, const DstInfo& rule) override {
-        Form.SelectZone(timeZone);
-        Form.LoadRule(rule);
-    }
-    void ReportProblem(const std::string& message) override { QFAIL(message.c_str()); }
+    return clocks;
+}
 
-    PageClock& AddClock() {
-        Clocks.push_back(std::make_unique<PageClock>(Form));
-        return *Clocks.back();
-    }
-    PageClock& Clock(std::size_t i) { return *Clocks.at(i); }
-
-private:
-    TConfigForm& Form;
-    std::vector<std::unique_ptr<PageClock>> Clocks;
-};
+// A clock of a set to save, as its window hands it over.
+velmora::store::StoredClock& AddClock(velmora::store::StoredClockSet& set, int zone, const DstInfo& rule) {
+    velmora::store::StoredClock& clock = set.Clocks.emplace_back();
+    clock.Left = 10;
+    clock.Top = 20;
+    clock.Settings.TimeZone = zone;
+    clock.Settings.TimeZoneCaption = std::string(velmora::engine::ZoneCaption(zone));
+    clock.Settings.DstInfo = rule;
+    return clock;
+}
 
 // What the user does to one group: no change, or a mode with its three list items.
 struct GroupEdit {
@@ -138,25 +107,20 @@ private:
         velmora::store::MemoryRegistryBackend first;
         velmora::store::MemoryRegistryBackend second;
         {
-            PageOwner owner(*Form);
-            PageClock& other = owner.AddClock();
-            other.Values.TimeZone = Cairo;
-            other.Values.TimeZoneCaption = std::string(velmora::engine::ZoneCaption(Cairo));
-            other.Values.DstInfo = {{1, 0, 17, 16, 5, 0, 0}, {60, 0, 30, 29, 10, 0, 0}}; // day 17 of May
-            PageClock& tested = owner.AddClock();
-            tested.Values.TimeZone = zone;
-            tested.Values.TimeZoneCaption = std::string(velmora::engine::ZoneCaption(zone));
-            tested.Values.DstInfo = rule;
-            velmora::store::SaveClocks(owner, first);
+            velmora::store::StoredClockSet saved;
+            AddClock(saved, Cairo, {{1, 0, 17, 16, 5, 0, 0}, {60, 0, 30, 29, 10, 0, 0}}); // day 17 of May
+            AddClock(saved, zone, rule);
+            velmora::store::SaveClocks(saved, first);
         }
         // Another zone chosen meanwhile leaves its rule on the page.
         Form->SelectZone(Israel);
         Form->TimeZoneListBoxClick();
-        PageOwner owner(*Form);
-        velmora::store::LoadClocks(owner, first);
-        QCOMPARE(owner.ClockCount(), 2);
-        QCOMPARE(Hex(owner.Clock(1).Values.DstInfo), Hex(rule));
-        velmora::store::SaveClocks(owner, second);
+        velmora::store::StoredClockSet loaded = velmora::store::LoadClocks(first);
+        QVERIFY(!loaded.Failure);
+        loaded.Clocks = Built(*Form, loaded);
+        QCOMPARE(loaded.Clocks.size(), std::size_t{2});
+        QCOMPARE(Hex(loaded.Clocks[1].Settings.DstInfo), Hex(rule));
+        velmora::store::SaveClocks(loaded, second);
         QCOMPARE(FileText(second), FileText(first));
     }
 

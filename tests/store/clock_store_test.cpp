@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "engine/errors.h"
+#include "engine/rule_page.h"
 #include "store/file_registry_backend.h"
 #include "store/memory_registry_backend.h"
 #include "store/registry.h"
@@ -17,7 +18,7 @@ namespace velmora::store {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::FakeOwner;
+using testing::FailureMessage;
 using testing::ReadAll;
 using testing::ThrownMessage;
 using testing::WriteAll;
@@ -91,7 +92,7 @@ protected:
 
     testing::TempFolder Temp;
     FileRegistryBackend Backend{File().string()};
-    FakeOwner Owner;
+    StoredClockSet Loaded;
 };
 
 // ---- the stored values and their failures ----
@@ -101,7 +102,7 @@ struct ReadRow {
     std::string ValueName;
     std::string Line;    // replaces the value's line; "" removes it
     std::string Failure; // "" when the load goes through
-    std::function<void(FakeOwner&)> Check = nullptr;
+    std::function<void(const StoredClockSet&)> Check = nullptr;
     friend void PrintTo(const ReadRow& row, std::ostream* os) { *os << row.Name; }
 };
 
@@ -114,37 +115,50 @@ TEST_P(StoredValues, LoadAsStoredOrFailWithTheMessage) {
     // A failure names the file, the key (with the clock's number) and the value after its message.
     const bool versionValue = row.ValueName == "Number of Clocks" || row.ValueName == "Hiden";
     const std::string where = versionValue ? AtVersionKey(row.ValueName) : AtClock(0, row.ValueName);
-    EXPECT_EQ(ThrownMessage([&] { LoadClocks(Owner, Backend); }), row.Failure.empty() ? "" : row.Failure + where);
+    const std::string expected = row.Failure.empty() ? "" : row.Failure + where;
+    // Before the first clock there is nothing to build: the failure is thrown. Inside a clock's key
+    // it comes back with the set, after the whole clocks before it.
+    const std::string thrown = ThrownMessage([&] { Loaded = LoadClocks(Backend); });
+    EXPECT_EQ(versionValue ? thrown : FailureMessage(Loaded), expected);
+    EXPECT_EQ(versionValue ? FailureMessage(Loaded) : thrown, "");
     if (row.Check) {
-        row.Check(Owner);
+        row.Check(Loaded);
     }
     EXPECT_EQ(ReadAll(File()), text); // a load writes nothing
 }
 
-void Text(FakeOwner& o, const std::string& expected) {
-    EXPECT_EQ(o.Clock(0).Values.TimeZoneCaption, expected);
+void Text(const StoredClockSet& s, const std::string& expected) {
+    ASSERT_EQ(s.Clocks.size(), 1u);
+    EXPECT_EQ(s.Clocks[0].Settings.TimeZoneCaption, expected);
+}
+
+// The only clock of a loaded set.
+const StoredClock& Only(const StoredClockSet& s) {
+    EXPECT_EQ(s.Clocks.size(), 1u);
+    static const StoredClock none;
+    return s.Clocks.empty() ? none : s.Clocks[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(
     FailureTable, StoredValues,
     ::testing::Values(
         ReadRow{"AsStored", "CityString", "\"CityString\"=\"London\"", "",
-                [](FakeOwner& o) {
-                    const auto& c = o.Clock(0);
-                    EXPECT_EQ(c.LeftEdge, 100);
-                    EXPECT_EQ(c.TopEdge, 80);
-                    EXPECT_EQ(c.Values.TimeZone, 44);
-                    EXPECT_EQ(c.Values.DstInfo, LondonRule);
-                    EXPECT_EQ(c.Values.TimeZoneCaption, "(GMT) London");
-                    EXPECT_EQ(c.Values.CaptionString, "$DATE, ($GMT) $CITY");
-                    EXPECT_EQ(c.Values.CaptionString2, "$DATE, (GMT) London");
-                    EXPECT_EQ(c.Values.TimeColor, engine::cl3DDkShadow);
-                    EXPECT_EQ(c.Values.TimeFontColor, engine::clCaptionText);
-                    EXPECT_EQ(c.Values.GMTString, "GMT");
-                    EXPECT_EQ(c.Values.DateString, "Monday, 1 June 1998");
-                    EXPECT_EQ(c.Values.CityString, "London");
-                    EXPECT_TRUE(c.Values.Hour24);
-                    EXPECT_FALSE(c.Values.ShowSeconds);
+                [](const StoredClockSet& s) {
+                    const StoredClock& c = Only(s);
+                    EXPECT_EQ(c.Left, 100);
+                    EXPECT_EQ(c.Top, 80);
+                    EXPECT_EQ(c.Settings.TimeZone, 44);
+                    EXPECT_EQ(c.Settings.DstInfo, LondonRule);
+                    EXPECT_EQ(c.Settings.TimeZoneCaption, "(GMT) London");
+                    EXPECT_EQ(c.Settings.CaptionString, "$DATE, ($GMT) $CITY");
+                    EXPECT_EQ(c.Settings.CaptionString2, "$DATE, (GMT) London");
+                    EXPECT_EQ(c.Settings.TimeColor, engine::cl3DDkShadow);
+                    EXPECT_EQ(c.Settings.TimeFontColor, engine::clCaptionText);
+                    EXPECT_EQ(c.Settings.GMTString, "GMT");
+                    EXPECT_EQ(c.Settings.DateString, "Monday, 1 June 1998");
+                    EXPECT_EQ(c.Settings.CityString, "London");
+                    EXPECT_TRUE(c.Settings.Hour24);
+                    EXPECT_FALSE(c.Settings.ShowSeconds);
                 }},
         ReadRow{"CountMissing", "Number of Clocks", "", "Failed to get data for 'Number of Clocks'"},
         ReadRow{"CountOfFiveBytes", "Number of Clocks", "\"Number of Clocks\"=hex(4):01,00,00,00,00",
@@ -153,43 +167,42 @@ INSTANTIATE_TEST_SUITE_P(
                 "Invalid data type for 'Number of Clocks'"},
         ReadRow{"CountLowest32BitValue", "Number of Clocks", "\"Number of Clocks\"=dword:80000000",
                 "Invalid clock count: 'Number of Clocks' is -2147483648, and a count cannot be negative",
-                [](FakeOwner& o) { EXPECT_TRUE(o.Log.empty()); }},
+                [](const StoredClockSet& s) { EXPECT_TRUE(s.Clocks.empty()); }},
         ReadRow{"CountNegative", "Number of Clocks", "\"Number of Clocks\"=dword:ffffffff",
                 "Invalid clock count: 'Number of Clocks' is -1, and a count cannot be negative",
-                [](FakeOwner& o) { EXPECT_TRUE(o.Log.empty()); }},
+                [](const StoredClockSet& s) { EXPECT_TRUE(s.Clocks.empty()); }},
         ReadRow{"CountHighest32BitValue", "Number of Clocks", "\"Number of Clocks\"=dword:7fffffff",
                 "Invalid clock count: 'Number of Clocks' is 2147483647, but only 1 clock keys are stored",
-                [](FakeOwner& o) { EXPECT_TRUE(o.Log.empty()); }},
+                [](const StoredClockSet& s) { EXPECT_TRUE(s.Clocks.empty()); }},
         ReadRow{"HiddenMissing", "Hiden", "", "Failed to get data for 'Hiden'"},
         ReadRow{"HiddenAsBinary", "Hiden", "\"Hiden\"=hex:01", "Invalid data type for 'Hiden'"},
         ReadRow{"LeftAsTwoDigitText", "Clock.Left", "\"Clock.Left\"=\"12\"", "Invalid data type for 'Clock.Left'"},
         ReadRow{"LeftAsFiveByteText", "Clock.Left", "\"Clock.Left\"=\"1234\"", "Failed to get data for 'Clock.Left'"},
         ReadRow{"LeftNegative", "Clock.Left", "\"Clock.Left\"=dword:ffffff9c", "",
-                [](FakeOwner& o) { EXPECT_EQ(o.Clock(0).LeftEdge, -100); }},
-        ReadRow{"TopMissingAfterLeftIsPlaced", "Clock.Top", "", "Failed to get data for 'Clock.Top'",
-                [](FakeOwner& o) {
-                    EXPECT_EQ(o.Log, (std::vector<std::string>{"CreateClock", "clock0.SetLeft 100"}));
-                }},
+                [](const StoredClockSet& s) { EXPECT_EQ(Only(s).Left, -100); }},
+        ReadRow{"TopMissingLeavesNoHalfReadClock", "Clock.Top", "", "Failed to get data for 'Clock.Top'",
+                [](const StoredClockSet& s) { EXPECT_TRUE(s.Clocks.empty()); }},
         ReadRow{"DwordOfOneByte", "TimeZone", "\"TimeZone\"=hex(4):2c", "",
-                [](FakeOwner& o) { EXPECT_EQ(o.Clock(0).Values.TimeZone, 44); }},
+                [](const StoredClockSet& s) { EXPECT_EQ(Only(s).Settings.TimeZone, 44); }},
         ReadRow{"ColourMissing", "Time.Color", "", "Failed to get data for 'Time.Color'"},
         ReadRow{"BooleanOtherThanOne", "Hour24", "\"Hour24\"=dword:00000100", "",
-                [](FakeOwner& o) { EXPECT_TRUE(o.Clock(0).Values.Hour24); }},
+                [](const StoredClockSet& s) { EXPECT_TRUE(Only(s).Settings.Hour24); }},
         ReadRow{"BooleanAsText", "ShowSeconds", "\"ShowSeconds\"=\"1\"", "Invalid data type for 'ShowSeconds'"},
-        ReadRow{"TextMissing", "CityString", "", "", [](FakeOwner& o) { EXPECT_EQ(o.Clock(0).Values.CityString, ""); }},
+        ReadRow{"TextMissing", "CityString", "", "",
+                [](const StoredClockSet& s) { EXPECT_EQ(Only(s).Settings.CityString, ""); }},
         ReadRow{"TextOfZeroLengthAnyType", "CityString", "\"CityString\"=hex:", "",
-                [](FakeOwner& o) { EXPECT_EQ(o.Clock(0).Values.CityString, ""); }},
+                [](const StoredClockSet& s) { EXPECT_EQ(Only(s).Settings.CityString, ""); }},
         ReadRow{"TextAsDword", "CityString", "\"CityString\"=dword:00000001", "Invalid data type for 'CityString'"},
         ReadRow{"TextWithoutNul", "TimeZoneCaption", "\"TimeZoneCaption\"=hex(1):28,47,4d,54,29,20,4c,6f,6e,64,6f,6e",
-                "", [](FakeOwner& o) { Text(o, "(GMT) London"); }},
+                "", [](const StoredClockSet& s) { Text(s, "(GMT) London"); }},
         ReadRow{"TextUpToItsFirstNul", "TimeZoneCaption", "\"TimeZoneCaption\"=hex(1):41,00,42,00", "",
-                [](FakeOwner& o) { Text(o, "A"); }},
+                [](const StoredClockSet& s) { Text(s, "A"); }},
         ReadRow{"ExpandableText", "TimeZoneCaption", "\"TimeZoneCaption\"=hex(2):41,42,00", "",
-                [](FakeOwner& o) { Text(o, "AB"); }},
+                [](const StoredClockSet& s) { Text(s, "AB"); }},
         ReadRow{"DstMissing", "DST Info", "", "",
-                [](FakeOwner& o) {
-                    EXPECT_EQ(o.Clock(0).Values.DstInfo, engine::DstInfo{});
-                    EXPECT_FALSE(o.PageRule.has_value());
+                [](const StoredClockSet& s) {
+                    EXPECT_EQ(Only(s).Settings.DstInfo, engine::DstInfo{});
+                    EXPECT_EQ(Only(s).Rule, RuleSource::ZoneDefault);
                 }},
         ReadRow{"DstAsText", "DST Info", "\"DST Info\"=\"x\"", "Invalid data type for 'DST Info'"},
         ReadRow{"DstAsRegNone", "DST Info", "\"DST Info\"=hex(0):01,00,fe,ff,00,04,01,00,3c,00,fe,ff,00,0a,01,00",
@@ -198,108 +211,130 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"DST Info\"=hex:01,00,fe,ff,00,04,01,00,3c,00,fe,ff,00,0a,01,00,00",
                 "Invalid data type for 'DST Info'"},
         ReadRow{"DstShortReplacesLeadingBytes", "DST Info", "\"DST Info\"=hex:01,00,ff,ff", "",
-                [](FakeOwner& o) {
-                    EXPECT_EQ(o.Clock(0).Values.DstInfo, Record({1, 0, 0xff, 0xff}));
-                    EXPECT_FALSE(o.PageRule.has_value()); // not well-formed as a whole
+                [](const StoredClockSet& s) {
+                    EXPECT_EQ(Only(s).Settings.DstInfo, Record({1, 0, 0xff, 0xff}));
+                    EXPECT_EQ(Only(s).Rule, RuleSource::ZoneDefault); // not well-formed as a whole
                 }}),
     [](const auto& row) { return std::string(row.param.Name); });
 
-// ---- the steps of a load ----
+// ---- what a load gives ----
 
-TEST_F(ClockStore, LoadsOneClockStepByStep) {
+TEST_F(ClockStore, LoadsOneClockAsItsRecord) {
     Store(OneClock);
-    Owner.OnApply = [](testing::FakeClock& c) {
-        // Everything is in place when the settings are applied.
-        EXPECT_EQ(c.Values.CityString, "London");
-        EXPECT_FALSE(c.Values.ShowSeconds);
-    };
-    LoadClocks(Owner, Backend);
-    EXPECT_EQ(Owner.Log, (std::vector<std::string>{"CreateClock", "clock0.SetLeft 100", "clock0.SetTop 80",
-                                                   "clock0.SetTimeColor 80000015", "clock0.SetTimeFontColor 80000009",
-                                                   "LoadStoredRule 44", "clock0.ApplySettings", "clock0.StartClock",
-                                                   "clock0.ShowClock"}));
-    ASSERT_TRUE(Owner.PageRule.has_value());
-    EXPECT_EQ(*Owner.PageRule, LondonRule);
+    Loaded = LoadClocks(Backend);
+    StoredClock expected;
+    expected.Left = 100;
+    expected.Top = 80;
+    engine::ClockSettings& e = expected.Settings;
+    e.TimeZone = 44;
+    e.DstInfo = LondonRule;
+    e.TimeZoneCaption = "(GMT) London";
+    e.CaptionString = "$DATE, ($GMT) $CITY";
+    e.CaptionString2 = "$DATE, (GMT) London";
+    e.TimeColor = engine::cl3DDkShadow;
+    e.TimeFontColor = engine::clCaptionText;
+    e.GMTString = "GMT";
+    e.DateString = "Monday, 1 June 1998";
+    e.CityString = "London";
+    e.Hour24 = true;
+    // The page is to show the clock's own rule, so that applying the settings keeps it.
+    expected.Rule = RuleSource::StoredRecord;
+    EXPECT_EQ(Loaded.Clocks, std::vector<StoredClock>{expected});
+    EXPECT_FALSE(Loaded.FirstStart);
+    EXPECT_FALSE(Loaded.Hidden);
+    EXPECT_TRUE(Loaded.Problems.empty());
+    EXPECT_FALSE(Loaded.Failure);
+    EXPECT_EQ(Loaded.Source, File().string());
 }
 
-TEST_F(ClockStore, FirstStartMakesOneCentredClockAndWritesNothing) {
-    LoadClocks(Owner, Backend);
-    EXPECT_EQ(Owner.Log, (std::vector<std::string>{"CreateClock", "clock0.InitNewClock", "clock0.CentreOnScreen",
-                                                   "clock0.ShowClock"}));
-    EXPECT_EQ(Owner.Clock(0).Values.TimeZone, 85);
+TEST_F(ClockStore, FirstStartHasNoClockAndWritesNothing) {
+    Loaded = LoadClocks(Backend);
+    EXPECT_TRUE(Loaded.FirstStart);
+    EXPECT_TRUE(Loaded.Clocks.empty());
     EXPECT_FALSE(fs::exists(File().parent_path()));
 }
 
-TEST_F(ClockStore, HiddenSetIsCreatedAndRunningButNotShown) {
+TEST_F(ClockStore, HiddenSetIsReadWithEveryClock) {
     Store(WithLine("Hiden", "\"Hiden\"=dword:00000001"));
-    LoadClocks(Owner, Backend);
-    EXPECT_TRUE(Owner.Hidden);
-    EXPECT_EQ(Owner.Log.front(), "SetClocksHidden true");
-    ASSERT_EQ(Owner.Clocks.size(), 1u);
-    EXPECT_TRUE(Owner.Clock(0).Started);
-    EXPECT_FALSE(Owner.Clock(0).Shown);
+    Loaded = LoadClocks(Backend);
+    EXPECT_TRUE(Loaded.Hidden);
+    EXPECT_EQ(Loaded.Clocks.size(), 1u);
 }
 
 TEST_F(ClockStore, ZeroCountLoadsNoClockAndTheNextSaveWritesZero) {
     Store(WithLine("Number of Clocks", "\"Number of Clocks\"=dword:00000000"));
-    FakeOwner owner;
-    LoadClocks(owner, Backend);
-    EXPECT_TRUE(owner.Log.empty());
-    SaveClocks(owner, Backend);
+    Loaded = LoadClocks(Backend);
+    EXPECT_FALSE(Loaded.FirstStart);
+    EXPECT_TRUE(Loaded.Clocks.empty());
+    SaveClocks(Loaded, Backend);
     EXPECT_EQ(StoredValue("\\Software\\Orvanti\\Velmora\\2.4", "Number of Clocks"), (RegValue{RegDword, {0, 0, 0, 0}}));
 }
 
 TEST_F(ClockStore, NegativeOrAbsurdCountIsRefusedAndTheFileKept) {
-    // Each count is refused before any clock is made, naming the file, the key and the value; the
+    // Each count is refused before any clock is read, naming the file, the key and the value; the
     // clock keys still in the file stay there.
     for (const char* count : {"ffffffff", "fffffffb", "80000001", "00000002", "000186a0", "7fffffff"}) {
         SCOPED_TRACE(count);
         const std::string text = WithLine("Number of Clocks", std::string("\"Number of Clocks\"=dword:") + count);
         Store(text);
-        FakeOwner owner;
-        const std::string message = ThrownMessage([&] { LoadClocks(owner, Backend); });
+        StoredClockSet set;
+        const std::string message = ThrownMessage([&] { set = LoadClocks(Backend); });
         EXPECT_NE(message.find("Invalid clock count: 'Number of Clocks' is "), std::string::npos) << message;
         EXPECT_NE(message.find(AtVersionKey("Number of Clocks")), std::string::npos) << message;
-        EXPECT_TRUE(owner.Log.empty());
+        EXPECT_TRUE(set.Clocks.empty());
         EXPECT_EQ(ReadAll(File()), text);
     }
 }
 
 TEST_F(ClockStore, MissingClockKeyFailsAtClockLeft) {
     // Clock 1 has no key (the surplus key 7 counts towards the keys present): the reads go to no
-    // key at all.
+    // key at all. Clock 0 comes back whole, to be built before the failure is raised.
     std::string text = WithLine("Number of Clocks", "\"Number of Clocks\"=dword:00000002") +
                        "[HKEY_CURRENT_USER\\Software\\Orvanti\\Velmora\\2.4\\Clocks\\7]\n\n";
     Store(text);
-    EXPECT_EQ(ThrownMessage([&] { LoadClocks(Owner, Backend); }),
-              "Failed to get data for 'Clock.Left'" + AtClock(1, "Clock.Left", true));
-    ASSERT_EQ(Owner.Clocks.size(), 2u);
-    EXPECT_TRUE(Owner.Clock(0).Shown);
+    Loaded = LoadClocks(Backend);
+    EXPECT_EQ(FailureMessage(Loaded), "Failed to get data for 'Clock.Left'" + AtClock(1, "Clock.Left", true));
+    ASSERT_EQ(Loaded.Clocks.size(), 1u);
+    EXPECT_EQ(Loaded.Clocks[0].Settings.CityString, "London");
 
     // Clock 0 has no key: the reads go to the clocks key, which holds no such value.
     text.replace(text.find("Clocks\\0]"), 9, "Clocks\\5]");
     Store(text);
-    FakeOwner owner;
-    EXPECT_EQ(ThrownMessage([&] { LoadClocks(owner, Backend); }),
-              "Failed to get data for 'Clock.Left'" + AtClock(0, "Clock.Left", true));
+    Loaded = LoadClocks(Backend);
+    EXPECT_EQ(FailureMessage(Loaded), "Failed to get data for 'Clock.Left'" + AtClock(0, "Clock.Left", true));
+    EXPECT_TRUE(Loaded.Clocks.empty());
 }
 
-TEST_F(ClockStore, ApplySettingsFailurePropagatesUnchanged) {
+TEST_F(ClockStore, FailureOfBuildingAClockKeepsItsKindAndNamesThePlace) {
     Store(OneClock);
-    Owner.OnApply = [](testing::FakeClock&) { throw engine::ZoneOffsetError("bad offset in '(GMT +x) Nowhere'"); };
-    EXPECT_THROW(LoadClocks(Owner, Backend), engine::ZoneOffsetError);
+    Loaded = LoadClocks(Backend);
+    const auto apply = [this] {
+        try {
+            throw engine::ZoneOffsetError("bad offset in '(GMT +x) Nowhere'");
+        } catch (...) {
+            RethrowForClock(Loaded, 0, "TimeZoneCaption");
+        }
+    };
+    EXPECT_THROW(apply(), engine::ZoneOffsetError);
     // Its kind stays; its message gains the place, with the value the offset is read from.
-    FakeOwner owner;
-    owner.OnApply = Owner.OnApply;
-    EXPECT_EQ(ThrownMessage([&] { LoadClocks(owner, Backend); }),
-              "bad offset in '(GMT +x) Nowhere'" + AtClock(0, "TimeZoneCaption"));
+    EXPECT_EQ(ThrownMessage(apply), "bad offset in '(GMT +x) Nowhere'" + AtClock(0, "TimeZoneCaption"));
+    // A step that follows from no value in particular (a window that cannot be made).
+    const auto create = [this] {
+        try {
+            throw std::runtime_error("Too many open files");
+        } catch (...) {
+            RethrowForClock(Loaded, 0, {});
+        }
+    };
+    EXPECT_EQ(ThrownMessage(create), "Too many open files (settings file '" + File().string() +
+                                         "', clock 0, key \\Software\\Orvanti\\Velmora\\2.4\\Clocks\\0)");
 }
 
 TEST_F(ClockStore, EmptyFileIsAFirstStartAndStaysEmpty) {
     Store("");
-    LoadClocks(Owner, Backend);
-    EXPECT_EQ(Owner.Log, (std::vector<std::string>{"CreateClock", "clock0.InitNewClock", "clock0.CentreOnScreen",
-                                                   "clock0.ShowClock"}));
+    Loaded = LoadClocks(Backend);
+    EXPECT_TRUE(Loaded.FirstStart);
+    EXPECT_TRUE(Loaded.Clocks.empty());
     EXPECT_EQ(ReadAll(File()), "");
 }
 
@@ -314,14 +349,24 @@ struct ZoneRangeRow {
 
 class ZoneOutsideTheList : public ClockStore, public ::testing::WithParamInterface<ZoneRangeRow> {};
 
-TEST_P(ZoneOutsideTheList, FailsWhereTheZoneRuleIsLoadedNamingTheClock) {
+TEST_P(ZoneOutsideTheList, TakesTheZoneDefaultWhichFailsNamingTheClock) {
     Store(WithLine("DST Info", GetParam().DstLine).replace(OneClock.find("\"TimeZone\"="), 25, GetParam().ZoneLine));
-    EXPECT_EQ(ThrownMessage([&] { LoadClocks(Owner, Backend); }),
+    Loaded = LoadClocks(Backend);
+    EXPECT_FALSE(Loaded.Failure);
+    ASSERT_EQ(Loaded.Clocks.size(), 1u);
+    const StoredClock& clock = Loaded.Clocks[0];
+    EXPECT_EQ(clock.Rule, RuleSource::ZoneDefault);
+    // Loading the page with the zone's default fails with the list's range error, named as the
+    // loader names its own failures.
+    engine::RulePage page;
+    EXPECT_EQ(ThrownMessage([&] {
+                  try {
+                      page.LoadZoneRule(clock.Settings.TimeZone);
+                  } catch (...) {
+                      RethrowForClock(Loaded, 0, "TimeZone");
+                  }
+              }),
               "List index out of bounds (-1)" + AtClock(0, "TimeZone"));
-    ASSERT_EQ(Owner.Clocks.size(), 1u);
-    EXPECT_EQ(Owner.Log.back().rfind("LoadZoneRule ", 0), 0u) << Owner.Log.back();
-    EXPECT_FALSE(Owner.PageRule.has_value());
-    EXPECT_FALSE(Owner.Clock(0).Started);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -350,13 +395,15 @@ class StoredRule : public ClockStore, public ::testing::WithParamInterface<RuleR
 
 TEST_P(StoredRule, WellFormedRecordLoadsThePageOtherwiseTheZoneDefault) {
     Store(WithLine("DST Info", GetParam().DstLine));
-    LoadClocks(Owner, Backend);
-    const auto& log = Owner.Log;
-    const std::string expected = GetParam().Restored ? "LoadStoredRule 44" : "LoadZoneRule 44";
-    EXPECT_NE(std::find(log.begin(), log.end(), expected), log.end());
-    EXPECT_EQ(Owner.PageRule.has_value(), GetParam().Restored);
+    Loaded = LoadClocks(Backend);
+    ASSERT_EQ(Loaded.Clocks.size(), 1u);
+    EXPECT_EQ(Loaded.Clocks[0].Rule, GetParam().Restored ? RuleSource::StoredRecord : RuleSource::ZoneDefault);
     if (GetParam().Restored) {
-        EXPECT_EQ(*Owner.PageRule, Owner.Clock(0).Values.DstInfo);
+        // The page is loaded from the record as stored.
+        TRegistry reg(Backend);
+        ASSERT_TRUE(reg.OpenKey("\\Software\\Orvanti\\Velmora\\2.4\\Clocks\\0", false));
+        const engine::DstBytes bytes = engine::ToBytes(Loaded.Clocks[0].Settings.DstInfo);
+        EXPECT_EQ(reg.ReadValue("DST Info"), (RegValue{RegBinary, {bytes.begin(), bytes.end()}}));
     }
 }
 
@@ -377,45 +424,45 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- saving ----
 
-testing::FakeClock& AddLondon(FakeOwner& owner, std::int32_t left) {
-    testing::FakeClock& c = owner.AddClock(left, -20, 44);
-    c.Values.DstInfo = LondonRule;
-    c.Values.TimeZoneCaption = "(GMT) London";
-    c.Values.CityString = "Łódź – 東京 \"quoted\" \\";
-    c.Values.TimeColor = engine::RgbColor(0x12, 0x34, 0x56);
-    c.Values.TimeFontColor = engine::clWindowText;
-    c.Values.ShowSeconds = true;
+StoredClock& AddLondon(StoredClockSet& set, std::int32_t left) {
+    StoredClock& c = testing::AddClock(set, left, -20, 44);
+    c.Settings.DstInfo = LondonRule;
+    c.Settings.TimeZoneCaption = "(GMT) London";
+    c.Settings.CityString = "Łódź – 東京 \"quoted\" \\";
+    c.Settings.TimeColor = engine::RgbColor(0x12, 0x34, 0x56);
+    c.Settings.TimeFontColor = engine::clWindowText;
+    c.Settings.ShowSeconds = true;
     return c;
 }
 
 TEST_F(ClockStore, SavedClocksLoadBackTheSame) {
-    FakeOwner saved;
+    StoredClockSet saved;
     AddLondon(saved, -300);
-    AddLondon(saved, 640).Values.Hour24 = true;
+    AddLondon(saved, 640).Settings.Hour24 = true;
     saved.Hidden = true;
     SaveClocks(saved, Backend);
     EXPECT_EQ(fs::status(File()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 
-    LoadClocks(Owner, Backend);
-    ASSERT_EQ(Owner.Clocks.size(), 2u);
-    EXPECT_TRUE(Owner.Hidden);
+    Loaded = LoadClocks(Backend);
+    ASSERT_EQ(Loaded.Clocks.size(), 2u);
+    EXPECT_TRUE(Loaded.Hidden);
     for (std::size_t i = 0; i < 2; ++i) {
-        const auto& a = saved.Clock(i);
-        const auto& b = Owner.Clock(i);
-        EXPECT_EQ(b.LeftEdge, a.LeftEdge);
-        EXPECT_EQ(b.TopEdge, -20);
-        EXPECT_EQ(b.Values.DstInfo, a.Values.DstInfo);
-        EXPECT_EQ(b.Values.CityString, a.Values.CityString);
-        EXPECT_EQ(b.Values.TimeColor, a.Values.TimeColor);
-        EXPECT_EQ(b.Values.TimeFontColor, a.Values.TimeFontColor);
-        EXPECT_EQ(b.Values.Hour24, a.Values.Hour24);
-        EXPECT_EQ(b.Values.ShowSeconds, a.Values.ShowSeconds);
+        const auto& a = saved.Clocks[i];
+        const auto& b = Loaded.Clocks[i];
+        EXPECT_EQ(b.Left, a.Left);
+        EXPECT_EQ(b.Top, -20);
+        EXPECT_EQ(b.Settings.DstInfo, a.Settings.DstInfo);
+        EXPECT_EQ(b.Settings.CityString, a.Settings.CityString);
+        EXPECT_EQ(b.Settings.TimeColor, a.Settings.TimeColor);
+        EXPECT_EQ(b.Settings.TimeFontColor, a.Settings.TimeFontColor);
+        EXPECT_EQ(b.Settings.Hour24, a.Settings.Hour24);
+        EXPECT_EQ(b.Settings.ShowSeconds, a.Settings.ShowSeconds);
     }
 }
 
 TEST_F(ClockStore, SaveWritesTheFourteenValuesInOrder) {
-    AddLondon(Owner, 1);
-    SaveClocks(Owner, Backend);
+    AddLondon(Loaded, 1);
+    SaveClocks(Loaded, Backend);
     const RegistryKey tree = Stored();
     const RegistryKey* clock = tree.FindSubKey("Software")
                                    ->FindSubKey("Orvanti")
@@ -439,12 +486,12 @@ TEST_F(ClockStore, SaveWritesTheFourteenValuesInOrder) {
 
 TEST_F(ClockStore, FiveSavedThenTwoClosedLeavesTheSurplusKeys) {
     for (int i = 0; i < 5; ++i) {
-        Owner.AddClock(100 * i, 0, 44);
+        testing::AddClock(Loaded, 100 * i, 0, 44);
     }
-    SaveClocks(Owner, Backend);
-    Owner.CloseClock(3);
-    Owner.CloseClock(1);
-    SaveClocks(Owner, Backend);
+    SaveClocks(Loaded, Backend);
+    Loaded.Clocks.erase(Loaded.Clocks.begin() + 3);
+    Loaded.Clocks.erase(Loaded.Clocks.begin() + 1);
+    SaveClocks(Loaded, Backend);
 
     const std::string clocks = "\\Software\\Orvanti\\Velmora\\2.4\\Clocks\\";
     EXPECT_EQ(StoredValue("\\Software\\Orvanti\\Velmora\\2.4", "Number of Clocks"), (RegValue{RegDword, {3, 0, 0, 0}}));
@@ -454,16 +501,15 @@ TEST_F(ClockStore, FiveSavedThenTwoClosedLeavesTheSurplusKeys) {
         ASSERT_TRUE(reg.OpenKey(clocks + std::to_string(n), false)) << n;
         EXPECT_EQ(reg.ReadInteger("Clock.Left"), expectedLeft[n]) << n;
     }
-    FakeOwner loaded;
-    LoadClocks(loaded, Backend);
+    const StoredClockSet loaded = LoadClocks(Backend);
     ASSERT_EQ(loaded.Clocks.size(), 3u);
-    EXPECT_EQ(loaded.Clock(2).LeftEdge, 400);
+    EXPECT_EQ(loaded.Clocks[2].Left, 400);
 }
 
 TEST_F(ClockStore, SaveKeepsValuesItDoesNotWrite) {
     Store(WithLine("ShowSeconds", "\"ShowSeconds\"=dword:00000000\n\"ClockAdjust\"=dword:00000000"));
-    LoadClocks(Owner, Backend);
-    SaveClocks(Owner, Backend);
+    Loaded = LoadClocks(Backend);
+    SaveClocks(Loaded, Backend);
     EXPECT_EQ(StoredValue("\\Software\\Orvanti\\Velmora\\2.4\\Clocks\\0", "ClockAdjust"),
               (RegValue{RegDword, {0, 0, 0, 0}}));
 }
@@ -498,21 +544,21 @@ class StoredZoneName : public ClockStore, public ::testing::WithParamInterface<Z
 TEST_P(StoredZoneName, LoadsReportsAndSavesItBack) {
     const ZoneNameRow& row = GetParam();
     Store(row.Text);
-    LoadClocks(Owner, Backend);
-    ASSERT_EQ(Owner.Clocks.size(), 1u);
-    EXPECT_EQ(Owner.Clock(0).Values.TimeZoneName, row.Expected);
+    Loaded = LoadClocks(Backend);
+    ASSERT_EQ(Loaded.Clocks.size(), 1u);
+    EXPECT_EQ(Loaded.Clocks[0].Settings.TimeZoneName, row.Expected);
     if (row.Mentioned.empty()) {
-        EXPECT_TRUE(Owner.Problems.empty());
+        EXPECT_TRUE(Loaded.Problems.empty());
     } else {
-        ASSERT_EQ(Owner.Problems.size(), 1u);
+        ASSERT_EQ(Loaded.Problems.size(), 1u);
         for (const std::string& part : row.Mentioned) {
-            EXPECT_NE(Owner.Problems[0].find(part), std::string::npos) << Owner.Problems[0] << " lacks " << part;
+            EXPECT_NE(Loaded.Problems[0].find(part), std::string::npos) << Loaded.Problems[0] << " lacks " << part;
         }
-        // Reported once the whole set is loaded (its box runs a loop of its own).
-        EXPECT_EQ(Owner.Log.back(), "ReportProblem");
-        EXPECT_NE(std::find(Owner.Log.begin(), Owner.Log.end(), "clock0.ShowClock"), Owner.Log.end());
+        // Told after the set, not in place of the clock: it is loaded with its name.
+        EXPECT_EQ(ProblemReport(Loaded), Loaded.Problems[0]);
+        EXPECT_FALSE(Loaded.Failure);
     }
-    SaveClocks(Owner, Backend);
+    SaveClocks(Loaded, Backend);
     EXPECT_EQ(ReadAll(File()), row.Text);
 }
 
@@ -532,34 +578,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A signal while the report of an unknown zone is on the screen saves the set from inside the
 // box's loop: the load must be complete by then and the settings file let go, or the save waits
-// on the load's own lock and the load goes on with clocks the save has closed.
-TEST_F(ClockStore, SaveWhileTheProblemIsReportedFindsTheSetLoadedAndTheFileFree) {
-    class SavingOwner : public FakeOwner {
-    public:
-        explicit SavingOwner(std::string file) : File(std::move(file)) {}
-        void ReportProblem(const std::string& message) override {
-            FakeOwner::ReportProblem(message);
-            FileRegistryBackend other(File);
-            other.SetLockTimeout(std::chrono::milliseconds(50));
-            SaveFailure = ThrownMessage([&] { SaveClocks(*this, other); });
-            ClocksAtSave = Clocks.size();
-        }
-        std::string File;
-        std::string SaveFailure = "not saved";
-        std::size_t ClocksAtSave = 0;
-    };
+// on the load's own lock.
+TEST_F(ClockStore, SetWithProblemsIsLoadedWholeAndTheFileLetGo) {
     std::string text = WithZoneName("\"TimeZoneName\"=\"Europe/Atlantis\"");
     text.replace(text.find("dword:00000001"), 14, "dword:00000002");
     const std::string second =
         text.substr(text.find("[HKEY_CURRENT_USER\\Software\\Orvanti\\Velmora\\2.4\\Clocks\\0]"));
     text += std::string(second).replace(second.find("Clocks\\0]"), 9, "Clocks\\1]");
     Store(text);
-    SavingOwner owner(File().string());
-    LoadClocks(owner, Backend);
-    ASSERT_EQ(owner.Problems.size(), 1u); // one report for the set, naming both clocks
-    EXPECT_NE(owner.Problems[0].find("Clock 1"), std::string::npos) << owner.Problems[0];
-    EXPECT_EQ(owner.SaveFailure, "");
-    EXPECT_EQ(owner.ClocksAtSave, 2u);
+    Loaded = LoadClocks(Backend);
+    ASSERT_EQ(Loaded.Clocks.size(), 2u);
+    // One report for the set, naming both clocks.
+    const std::string report = ProblemReport(Loaded);
+    EXPECT_NE(report.find("Clock 0"), std::string::npos) << report;
+    EXPECT_NE(report.find(".\nClock 1"), std::string::npos) << report;
+    FileRegistryBackend other(File().string());
+    other.SetLockTimeout(std::chrono::milliseconds(50));
+    EXPECT_EQ(ThrownMessage([&] { SaveClocks(Loaded, other); }), "");
     EXPECT_EQ(ReadAll(File()), text);
 }
 
@@ -577,10 +612,10 @@ TEST_P(SaveFailure, KeyThatCannotBeCreatedFailsAtTheFirstWriteWithoutAKey) {
     const SaveFailureRow& row = GetParam();
     MemoryRegistryBackend memory;
     testing::RefusingBackend backend(memory, [&](std::string_view path) { return path == row.RefusedKey; });
-    FakeOwner owner;
-    owner.AddClock(1, 2, 3);
-    owner.AddClock(4, 5, 6);
-    EXPECT_EQ(ThrownMessage([&] { SaveClocks(owner, backend); }), row.Failure);
+    StoredClockSet set;
+    testing::AddClock(set, 1, 2, 3);
+    testing::AddClock(set, 4, 5, 6);
+    EXPECT_EQ(ThrownMessage([&] { SaveClocks(set, backend); }), row.Failure);
     TRegistry reg(memory);
     // What was written before the failure stays written.
     EXPECT_EQ(reg.OpenKey("\\Software\\Orvanti\\Velmora\\2.4\\Clocks\\0", false), row.FirstClockWritten);
@@ -603,9 +638,9 @@ std::string Saved(const std::string& text) {
 
 TEST_F(ClockStore, SetWithoutTimeZoneNameSavesBackByteForByte) {
     Store(Saved(OneClock));
-    LoadClocks(Owner, Backend);
-    EXPECT_EQ(Owner.Clock(0).Values.TimeZoneName, "");
-    SaveClocks(Owner, Backend);
+    Loaded = LoadClocks(Backend);
+    EXPECT_EQ(Loaded.Clocks[0].Settings.TimeZoneName, "");
+    SaveClocks(Loaded, Backend);
     EXPECT_EQ(ReadAll(File()), Saved(OneClock));
 }
 
@@ -616,41 +651,38 @@ TEST_F(ClockStore, TimeZoneNameIsReadAsStoredAndWrittenAfterTheFourteenValues) {
         const std::string text =
             Saved(WithLine("ShowSeconds", "\"ShowSeconds\"=dword:00000000\n\"TimeZoneName\"=\"" + name + "\""));
         Store(text);
-        FakeOwner owner;
-        LoadClocks(owner, Backend);
-        EXPECT_EQ(owner.Clock(0).Values.TimeZoneName, name);
-        SaveClocks(owner, Backend);
+        const StoredClockSet set = LoadClocks(Backend);
+        EXPECT_EQ(set.Clocks.at(0).Settings.TimeZoneName, name);
+        SaveClocks(set, Backend);
         EXPECT_EQ(ReadAll(File()), text);
     }
 }
 
 TEST_F(ClockStore, TimeZoneNameIsWrittenWhenSetAndEmptiedWhenSwitchedOff) {
-    AddLondon(Owner, 1).Values.TimeZoneName = "Europe/London";
-    Owner.AddClock(2, 3, 44); // follows its own rule
-    SaveClocks(Owner, Backend);
+    AddLondon(Loaded, 1).Settings.TimeZoneName = "Europe/London";
+    testing::AddClock(Loaded, 2, 3, 44); // follows its own rule
+    SaveClocks(Loaded, Backend);
     const std::string clocks = "\\Software\\Orvanti\\Velmora\\2.4\\Clocks\\";
     EXPECT_EQ(StoredValue(clocks + "0", "TimeZoneName"), (RegValue{RegSz, testing::Bytes({"Europe/London\0", 14})}));
     EXPECT_EQ(StoredValue(clocks + "1", "TimeZoneName"), std::nullopt);
 
-    FakeOwner loaded;
-    LoadClocks(loaded, Backend);
+    StoredClockSet loaded = LoadClocks(Backend);
     ASSERT_EQ(loaded.Clocks.size(), 2u);
-    EXPECT_EQ(loaded.Clock(0).Values.TimeZoneName, "Europe/London");
-    EXPECT_EQ(loaded.Clock(1).Values.TimeZoneName, "");
+    EXPECT_EQ(loaded.Clocks[0].Settings.TimeZoneName, "Europe/London");
+    EXPECT_EQ(loaded.Clocks[1].Settings.TimeZoneName, "");
 
     // Switched off, the stored name is emptied rather than left to switch it on again.
-    loaded.Clock(0).Values.TimeZoneName.clear();
+    loaded.Clocks[0].Settings.TimeZoneName.clear();
     SaveClocks(loaded, Backend);
     EXPECT_EQ(StoredValue(clocks + "0", "TimeZoneName"), (RegValue{RegSz, {0}}));
-    FakeOwner again;
-    LoadClocks(again, Backend);
-    EXPECT_EQ(again.Clock(0).Values.TimeZoneName, "");
+    EXPECT_EQ(LoadClocks(Backend).Clocks.at(0).Settings.TimeZoneName, "");
 }
 
 TEST_F(ClockStore, TimeZoneNameOfAnotherTypeFailsNamingIt) {
     Store(WithLine("ShowSeconds", "\"ShowSeconds\"=dword:00000000\n\"TimeZoneName\"=dword:00000001"));
-    EXPECT_EQ(ThrownMessage([&] { LoadClocks(Owner, Backend); }),
-              "Invalid data type for 'TimeZoneName'" + AtClock(0, "TimeZoneName"));
+    Loaded = LoadClocks(Backend);
+    EXPECT_EQ(FailureMessage(Loaded), "Invalid data type for 'TimeZoneName'" + AtClock(0, "TimeZoneName"));
+    EXPECT_TRUE(Loaded.Clocks.empty());
 }
 
 // ---- files written on Windows ----
@@ -685,14 +717,14 @@ TEST_F(ClockStore, UnicodeExportOfWindowsLoadsAndSavesAsRegedit4) {
                   u"\"CityString\"=\"Z\u00fcrich \u2013 \u6771\u4eac \U0001F30D\"\r\n"
                   u"\"Hour24\"=dword:00000001\r\n"
                   u"\"ShowSeconds\"=dword:00000000\r\n\r\n"));
-    LoadClocks(Owner, Backend);
-    ASSERT_EQ(Owner.Clocks.size(), 1u);
-    EXPECT_EQ(Owner.Clock(0).Values.CityString, "Zürich – 東京 🌍");
-    EXPECT_EQ(Owner.Clock(0).Values.CaptionString, "$CITY");
-    EXPECT_EQ(Owner.Clock(0).Values.DstInfo, LondonRule);
-    EXPECT_TRUE(Owner.Clock(0).Values.Hour24);
+    Loaded = LoadClocks(Backend);
+    ASSERT_EQ(Loaded.Clocks.size(), 1u);
+    EXPECT_EQ(Loaded.Clocks[0].Settings.CityString, "Zürich – 東京 🌍");
+    EXPECT_EQ(Loaded.Clocks[0].Settings.CaptionString, "$CITY");
+    EXPECT_EQ(Loaded.Clocks[0].Settings.DstInfo, LondonRule);
+    EXPECT_TRUE(Loaded.Clocks[0].Settings.Hour24);
 
-    SaveClocks(Owner, Backend);
+    SaveClocks(Loaded, Backend);
     const std::string saved = ReadAll(File());
     EXPECT_EQ(saved.rfind("REGEDIT4\n", 0), 0u);
     EXPECT_NE(saved.find("\"CityString\"=\"Zürich – 東京 🌍\"\n"), std::string::npos);
@@ -700,9 +732,9 @@ TEST_F(ClockStore, UnicodeExportOfWindowsLoadsAndSavesAsRegedit4) {
 
 TEST_F(ClockStore, Windows1252FileKeepsEveryCharacterAndSavesAsUtf8) {
     Store(WithLine("CityString", "\"CityString\"=\"Z\xFCrich \x80\x96 \x81\""));
-    LoadClocks(Owner, Backend);
-    EXPECT_EQ(Owner.Clock(0).Values.CityString, "Zürich €– \u0081");
-    SaveClocks(Owner, Backend);
+    Loaded = LoadClocks(Backend);
+    EXPECT_EQ(Loaded.Clocks[0].Settings.CityString, "Zürich €– \u0081");
+    SaveClocks(Loaded, Backend);
     EXPECT_EQ(ReadAll(File()), Saved(WithLine("CityString", "\"CityString\"=\"Zürich €– \u0081\"")));
 }
 

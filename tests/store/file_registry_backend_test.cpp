@@ -287,11 +287,11 @@ TEST_F(SettingsFile, CorruptFileFailsNamingFileAndLineAndStaysByteIdentical) {
     const std::string expected = "Cannot read the settings file '" + File().string() + "': line 5: ";
 
     EXPECT_EQ(ThrownMessage([&] { TRegistry reg(Backend); }).substr(0, expected.size()), expected);
-    testing::FakeOwner owner;
-    EXPECT_EQ(ThrownMessage([&] { LoadClocks(owner, Backend); }).substr(0, expected.size()), expected);
-    EXPECT_TRUE(owner.Log.empty());
-    owner.AddClock(10, 20, 44);
-    EXPECT_EQ(ThrownMessage([&] { SaveClocks(owner, Backend); }).substr(0, expected.size()), expected);
+    StoredClockSet set;
+    EXPECT_EQ(ThrownMessage([&] { set = LoadClocks(Backend); }).substr(0, expected.size()), expected);
+    EXPECT_TRUE(set.Clocks.empty());
+    testing::AddClock(set, 10, 20, 44);
+    EXPECT_EQ(ThrownMessage([&] { SaveClocks(set, Backend); }).substr(0, expected.size()), expected);
 
     EXPECT_EQ(ReadAll(File()), corrupt);
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"registry.reg"});

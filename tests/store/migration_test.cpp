@@ -14,7 +14,6 @@ namespace velmora::store {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::FakeOwner;
 using testing::ReadAll;
 using testing::ThrownMessage;
 using testing::WriteAll;
@@ -103,14 +102,14 @@ TEST_P(EarlierVersion, IsConvertedMovedAndLoaded) {
         EXPECT_EQ(Value(clock, "CityString"), (RegValue{RegSz, testing::Bytes(std::string_view("London\0", 7))}));
     }
 
-    FakeOwner owner;
-    LoadClocks(owner, Backend);
-    ASSERT_EQ(owner.Clocks.size(), 3u);
+    const StoredClockSet set = LoadClocks(Backend);
+    ASSERT_EQ(set.Clocks.size(), 3u);
+    EXPECT_FALSE(set.Hidden); // every clock is shown
+    EXPECT_FALSE(set.Failure);
     for (std::size_t n = 0; n < 3; ++n) {
-        EXPECT_EQ(owner.Clock(n).LeftEdge, 10 * static_cast<int>(n + 1));
-        EXPECT_FALSE(owner.Clock(n).Values.Hour24);
-        EXPECT_TRUE(owner.Clock(n).Values.ShowSeconds);
-        EXPECT_TRUE(owner.Clock(n).Shown);
+        EXPECT_EQ(set.Clocks[n].Left, 10 * static_cast<int>(n + 1));
+        EXPECT_FALSE(set.Clocks[n].Settings.Hour24);
+        EXPECT_TRUE(set.Clocks[n].Settings.ShowSeconds);
     }
 }
 
@@ -121,10 +120,9 @@ INSTANTIATE_TEST_SUITE_P(Versions, EarlierVersion,
 
 TEST_F(Migration, OnlyTheNewestEarlierKeyIsCarriedOver) {
     Store(VersionSection("2.1", {1}) + VersionSection("2.2", {2}) + VersionSection("2.3", {3}));
-    FakeOwner owner;
-    LoadClocks(owner, Backend);
-    ASSERT_EQ(owner.Clocks.size(), 1u);
-    EXPECT_EQ(owner.Clock(0).LeftEdge, 3);
+    const StoredClockSet set = LoadClocks(Backend);
+    ASSERT_EQ(set.Clocks.size(), 1u);
+    EXPECT_EQ(set.Clocks[0].Left, 3);
     EXPECT_EQ(Key("Software\\Orvanti\\Velmora\\2.3"), nullptr);
     // The older keys stay as they were.
     EXPECT_EQ(Value("Software\\Orvanti\\Velmora\\2.2\\Clocks\\0", "ClockAdjust"), std::nullopt);
@@ -135,27 +133,26 @@ TEST_F(Migration, OnlyTheNewestEarlierKeyIsCarriedOver) {
 TEST_F(Migration, NoneRunsWhileTheCurrentKeyExists) {
     Store(VersionSection("2.3", {3}) + VersionSection("2.4", {}, "\"Hiden\"=dword:00000000\n"));
     const std::string before = ReadAll(File());
-    FakeOwner owner;
-    LoadClocks(owner, Backend);
-    EXPECT_TRUE(owner.Log.empty());
+    const StoredClockSet set = LoadClocks(Backend);
+    EXPECT_FALSE(set.FirstStart);
+    EXPECT_TRUE(set.Clocks.empty());
     EXPECT_EQ(ReadAll(File()), before);
 }
 
 TEST_F(Migration, NothingToCarryOverWritesNothing) {
     Store("[HKEY_CURRENT_USER\\Software\\Orvanti\\Velmora\\2.0]\n\"Number of Clocks\"=dword:00000001\n");
     const std::string before = ReadAll(File());
-    FakeOwner owner;
-    LoadClocks(owner, Backend);
-    EXPECT_EQ(owner.Log.front(), "CreateClock");
-    EXPECT_EQ(owner.Log[1], "clock0.InitNewClock");
+    const StoredClockSet set = LoadClocks(Backend);
+    EXPECT_TRUE(set.FirstStart);
+    EXPECT_TRUE(set.Clocks.empty());
     EXPECT_EQ(ReadAll(File()), before);
 }
 
 TEST_F(Migration, EmptySetGetsOnlyTheHiddenValue) {
     Store(VersionSection("2.2", {}));
-    FakeOwner owner;
-    LoadClocks(owner, Backend);
-    EXPECT_TRUE(owner.Log.empty());
+    const StoredClockSet set = LoadClocks(Backend);
+    EXPECT_FALSE(set.FirstStart);
+    EXPECT_TRUE(set.Clocks.empty());
     EXPECT_EQ(Value(Current, "Hiden"), Zero);
     EXPECT_TRUE(Key(std::string(Current) + "\\Clocks")->SubKeyNames().empty());
 }
@@ -207,9 +204,9 @@ TEST_F(Migration, RefusedSetLeavesTheFileByteForByte) {
         SCOPED_TRACE(row.Name);
         Store(row.Sections);
         const std::string before = ReadAll(File());
-        FakeOwner owner;
-        EXPECT_EQ(ThrownMessage([&] { LoadClocks(owner, Backend); }), row.Failure);
-        EXPECT_TRUE(owner.Log.empty());
+        StoredClockSet set;
+        EXPECT_EQ(ThrownMessage([&] { set = LoadClocks(Backend); }), row.Failure);
+        EXPECT_TRUE(set.Clocks.empty());
         EXPECT_EQ(ReadAll(File()), before);
     }
 }

@@ -4,147 +4,41 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
-#include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "engine/clock_settings.h"
-#include "engine/dst.h"
-#include "engine/zone_list.h"
 #include "store/registry_backend.h"
 #include "store/stored_clock_set.h"
 
 namespace velmora::store::testing {
 
-// A clock window that records what the loader and saver do with it.
-class FakeClock : public StoredClock {
-public:
-    FakeClock(std::vector<std::string>& log, int id) : Log(log), Name("clock" + std::to_string(id)) {}
+// Adds a clock to a set as the windows would hand it to the saver: place and zone given.
+inline StoredClock& AddClock(StoredClockSet& set, std::int32_t left, std::int32_t top, std::int32_t timeZone) {
+    StoredClock& clock = set.Clocks.emplace_back();
+    clock.Left = left;
+    clock.Top = top;
+    clock.Settings.TimeZone = timeZone;
+    return clock;
+}
 
-    std::int32_t Left() const override { return LeftEdge; }
-    std::int32_t Top() const override { return TopEdge; }
-    void SetLeft(std::int32_t left) override {
-        LeftEdge = left;
-        Record("SetLeft " + std::to_string(left));
+// The message of the failure that a loaded set comes back with, or "" when it has none.
+inline std::string FailureMessage(const StoredClockSet& set) {
+    if (!set.Failure) {
+        return {};
     }
-    void SetTop(std::int32_t top) override {
-        TopEdge = top;
-        Record("SetTop " + std::to_string(top));
+    try {
+        std::rethrow_exception(set.Failure);
+    } catch (const std::exception& e) {
+        return e.what();
     }
-    engine::ClockSettings& Settings() override { return Values; }
-    void SetTimeColor(engine::TColor color) override {
-        Values.TimeColor = color;
-        Record("SetTimeColor " + Hex(color));
-    }
-    void SetTimeFontColor(engine::TColor color) override {
-        Values.TimeFontColor = color;
-        Record("SetTimeFontColor " + Hex(color));
-    }
-    void ApplySettings() override {
-        Record("ApplySettings");
-        if (OnApply) {
-            OnApply(*this);
-        }
-    }
-    void StartClock() override {
-        Started = true;
-        Record("StartClock");
-    }
-    void ShowClock() override {
-        Shown = true;
-        Record("ShowClock");
-    }
-    void InitNewClock() override {
-        Values.TimeZone = engine::FirstClockZone;
-        Values.CaptionString = std::string(engine::DefaultCaptionTemplate);
-        Record("InitNewClock");
-    }
-    void CentreOnScreen() override { Record("CentreOnScreen"); }
-
-    std::int32_t LeftEdge = 0;
-    std::int32_t TopEdge = 0;
-    engine::ClockSettings Values;
-    bool Started = false;
-    bool Shown = false;
-    std::function<void(FakeClock&)> OnApply;
-
-private:
-    static std::string Hex(engine::TColor c) {
-        char text[16];
-        std::snprintf(text, sizeof text, "%08x", c);
-        return text;
-    }
-    void Record(const std::string& what) { Log.push_back(Name + "." + what); }
-
-    std::vector<std::string>& Log;
-    std::string Name;
-};
-
-// The tray owner form: the clock list, the hidden state and the dialog's rule page.
-class FakeOwner : public ClockSetOwner {
-public:
-    std::int32_t ClockCount() const override { return static_cast<std::int32_t>(Clocks.size()); }
-    StoredClock& ClockAt(std::int32_t index) override { return *Clocks.at(static_cast<std::size_t>(index)); }
-    bool ClocksHidden() const override { return Hidden; }
-    void SetClocksHidden(bool hidden) override {
-        Hidden = hidden;
-        Log.push_back(std::string("SetClocksHidden ") + (hidden ? "true" : "false"));
-    }
-    StoredClock& CreateClock() override {
-        Log.push_back("CreateClock");
-        Clocks.push_back(std::make_unique<FakeClock>(Log, NextId++));
-        if (OnApply) {
-            Clocks.back()->OnApply = OnApply;
-        }
-        return *Clocks.back();
-    }
-    void LoadZoneRule(std::int32_t timeZone) override {
-        Log.push_back("LoadZoneRule " + std::to_string(timeZone));
-        // As the dialog's list does: a zone outside it leaves nothing selected to load from.
-        if (timeZone < 0 || timeZone >= engine::ZoneCount) {
-            throw std::out_of_range("List index out of bounds (-1)");
-        }
-        PageRule.reset();
-    }
-    void LoadStoredRule(std::int32_t timeZone, const engine::DstInfo& rule) override {
-        Log.push_back("LoadStoredRule " + std::to_string(timeZone));
-        PageRule = rule;
-    }
-    void ReportProblem(const std::string& message) override {
-        Log.push_back("ReportProblem");
-        Problems.push_back(message);
-    }
-
-    FakeClock& Clock(std::size_t i) { return *Clocks.at(i); }
-    // A clock added as the New command would: settings given, not through the loader.
-    FakeClock& AddClock(std::int32_t left, std::int32_t top, std::int32_t timeZone) {
-        Clocks.push_back(std::make_unique<FakeClock>(Log, NextId++));
-        FakeClock& c = *Clocks.back();
-        c.LeftEdge = left;
-        c.TopEdge = top;
-        c.Values.TimeZone = timeZone;
-        return c;
-    }
-    void CloseClock(std::size_t i) { Clocks.erase(Clocks.begin() + static_cast<std::ptrdiff_t>(i)); }
-
-    std::vector<std::unique_ptr<FakeClock>> Clocks;
-    bool Hidden = false;
-    std::optional<engine::DstInfo> PageRule; // set by LoadStoredRule
-    std::vector<std::string> Log;
-    std::vector<std::string> Problems; // messages of ReportProblem
-    std::function<void(FakeClock&)> OnApply;
-
-private:
-    int NextId = 0;
-};
+}
 
 // A fresh folder for one test, removed afterwards.
 class TempFolder {
