@@ -29,6 +29,21 @@ Velmora bitte an velmora@example.org.</translation>
     </message>
 </context>
 <context>
+    <name>velmora::AutostartEntry</name>
+    <message>
+        <source>Cannot write the autostart file &apos;%1&apos;: %2</source>
+        <translation>Die Autostart-Datei „%1“ kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>Cannot remove the autostart file &apos;%1&apos;: %2</source>
+        <translation>Die Autostart-Datei „%1“ kann nicht entfernt werden: %2</translation>
+    </message>
+    <message>
+        <source>cannot create the folder &apos;%1&apos;</source>
+        <translation>der Ordner „%1“ kann nicht angelegt werden</translation>
+    </message>
+</context>
+<context>
     <name>velmora::MacroHelp</name>
     <message>
         <source>Available macros:<byte value="xd"/>
@@ -56,25 +71,17 @@ Velmora bitte an velmora@example.org.</translation>
     </message>
 </context>
 <context>
+    <name>velmora::NoTrayNotice</name>
+    <message>
+        <source>No system tray is running, so Velmora shows no tray icon. Each clock has its own menu (right-click the clock): Close closes that clock, Exit ends Velmora with every clock saved. The tray icon appears as soon as a tray starts.</source>
+        <translation>Es läuft kein Infobereich (System-Tray), daher zeigt Velmora dort kein Symbol. Jede Uhr hat ein eigenes Menü (Rechtsklick auf die Uhr): „Schließen“ schließt diese Uhr, „Beenden“ beendet Velmora und speichert alle Uhren. Das Symbol erscheint, sobald ein Infobereich startet.</translation>
+    </message>
+</context>
+<context>
     <name>velmora::PlanMode</name>
     <message>
         <source>Planning: %1 (local)</source>
         <translation>Planung: %1 (Ortszeit)</translation>
-    </message>
-</context>
-<context>
-    <name>velmora::TAutostart</name>
-    <message>
-        <source>Cannot write the autostart file &apos;%1&apos;: %2</source>
-        <translation>Die Autostart-Datei „%1“ kann nicht geschrieben werden: %2</translation>
-    </message>
-    <message>
-        <source>Cannot remove the autostart file &apos;%1&apos;: %2</source>
-        <translation>Die Autostart-Datei „%1“ kann nicht entfernt werden: %2</translation>
-    </message>
-    <message>
-        <source>cannot create the folder &apos;%1&apos;</source>
-        <translation>der Ordner „%1“ kann nicht angelegt werden</translation>
     </message>
 </context>
 <context>
@@ -369,13 +376,6 @@ Velmora bitte an velmora@example.org.</translation>
     <message>
         <source>%1 clocks</source>
         <translation>%1 Uhren</translation>
-    </message>
-</context>
-<context>
-    <name>velmora::TNoTrayNotice</name>
-    <message>
-        <source>No system tray is running, so Velmora shows no tray icon. Each clock has its own menu (right-click the clock): Close closes that clock, Exit ends Velmora with every clock saved. The tray icon appears as soon as a tray starts.</source>
-        <translation>Es läuft kein Infobereich (System-Tray), daher zeigt Velmora dort kein Symbol. Jede Uhr hat ein eigenes Menü (Rechtsklick auf die Uhr): „Schließen“ schließt diese Uhr, „Beenden“ beendet Velmora und speichert alle Uhren. Das Symbol erscheint, sobald ein Infobereich startet.</translation>
     </message>
 </context>
 <context>

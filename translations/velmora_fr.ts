@@ -29,6 +29,21 @@ sur Velmora&#xa0;: velmora@example.org.</translation>
     </message>
 </context>
 <context>
+    <name>velmora::AutostartEntry</name>
+    <message>
+        <source>Cannot write the autostart file &apos;%1&apos;: %2</source>
+        <translation>Impossible d’écrire le fichier de démarrage automatique «&#xa0;%1&#xa0;»&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>Cannot remove the autostart file &apos;%1&apos;: %2</source>
+        <translation>Impossible de supprimer le fichier de démarrage automatique «&#xa0;%1&#xa0;»&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>cannot create the folder &apos;%1&apos;</source>
+        <translation>impossible de créer le dossier «&#xa0;%1&#xa0;»</translation>
+    </message>
+</context>
+<context>
     <name>velmora::MacroHelp</name>
     <message>
         <source>Available macros:<byte value="xd"/>
@@ -56,25 +71,17 @@ sur Velmora&#xa0;: velmora@example.org.</translation>
     </message>
 </context>
 <context>
+    <name>velmora::NoTrayNotice</name>
+    <message>
+        <source>No system tray is running, so Velmora shows no tray icon. Each clock has its own menu (right-click the clock): Close closes that clock, Exit ends Velmora with every clock saved. The tray icon appears as soon as a tray starts.</source>
+        <translation>Aucune zone de notification n’est active, Velmora n’y affiche donc pas d’icône. Chaque horloge a son propre menu (clic droit sur l’horloge)&#xa0;: «&#xa0;Fermer&#xa0;» ferme cette horloge, «&#xa0;Quitter&#xa0;» termine Velmora en enregistrant toutes les horloges. L’icône apparaît dès qu’une zone de notification démarre.</translation>
+    </message>
+</context>
+<context>
     <name>velmora::PlanMode</name>
     <message>
         <source>Planning: %1 (local)</source>
         <translation>Planification&#xa0;: %1 (heure locale)</translation>
-    </message>
-</context>
-<context>
-    <name>velmora::TAutostart</name>
-    <message>
-        <source>Cannot write the autostart file &apos;%1&apos;: %2</source>
-        <translation>Impossible d’écrire le fichier de démarrage automatique «&#xa0;%1&#xa0;»&#xa0;: %2</translation>
-    </message>
-    <message>
-        <source>Cannot remove the autostart file &apos;%1&apos;: %2</source>
-        <translation>Impossible de supprimer le fichier de démarrage automatique «&#xa0;%1&#xa0;»&#xa0;: %2</translation>
-    </message>
-    <message>
-        <source>cannot create the folder &apos;%1&apos;</source>
-        <translation>impossible de créer le dossier «&#xa0;%1&#xa0;»</translation>
     </message>
 </context>
 <context>
@@ -369,13 +376,6 @@ sur Velmora&#xa0;: velmora@example.org.</translation>
     <message>
         <source>%1 clocks</source>
         <translation>%1 horloges</translation>
-    </message>
-</context>
-<context>
-    <name>velmora::TNoTrayNotice</name>
-    <message>
-        <source>No system tray is running, so Velmora shows no tray icon. Each clock has its own menu (right-click the clock): Close closes that clock, Exit ends Velmora with every clock saved. The tray icon appears as soon as a tray starts.</source>
-        <translation>Aucune zone de notification n’est active, Velmora n’y affiche donc pas d’icône. Chaque horloge a son propre menu (clic droit sur l’horloge)&#xa0;: «&#xa0;Fermer&#xa0;» ferme cette horloge, «&#xa0;Quitter&#xa0;» termine Velmora en enregistrant toutes les horloges. L’icône apparaît dès qu’une zone de notification démarre.</translation>
     </message>
 </context>
 <context>

@@ -18,8 +18,8 @@
 
 namespace velmora {
 
-TApplicationForms::TApplicationForms() = default;
-TApplicationForms::~TApplicationForms() {
+ApplicationForms::ApplicationForms() = default;
+ApplicationForms::~ApplicationForms() {
     // Clock windows still registered (a start-up that failed after making some) go before the
     // owner form and the dialog that they use; closed ones have already left the list.
     if (MainForm) {
@@ -32,21 +32,21 @@ TApplicationForms::~TApplicationForms() {
 }
 
 namespace {
-void StartForms(TApplicationForms& forms, std::function<void(int exitCode)> quit, const std::string& settingsFile);
+void StartForms(ApplicationForms& forms, std::function<void(int exitCode)> quit, const std::string& settingsFile);
 } // namespace
 
 void PreferSocketImages() {
     ::setenv("QT_XCB_NO_MITSHM", "1", 0);
 }
 
-std::unique_ptr<TApplicationForms> StartApplication(std::function<void(int exitCode)> quit,
-                                                    const std::string& settingsFile) {
-    auto forms = std::make_unique<TApplicationForms>();
+std::unique_ptr<ApplicationForms> StartApplication(std::function<void(int exitCode)> quit,
+                                                   const std::string& settingsFile) {
+    auto forms = std::make_unique<ApplicationForms>();
     StartApplication(*forms, std::move(quit), settingsFile);
     return forms;
 }
 
-void StartApplication(TApplicationForms& forms, std::function<void(int exitCode)> quit,
+void StartApplication(ApplicationForms& forms, std::function<void(int exitCode)> quit,
                       const std::string& settingsFile) {
     try {
         StartForms(forms, std::move(quit), settingsFile);
@@ -61,7 +61,7 @@ void StartApplication(TApplicationForms& forms, std::function<void(int exitCode)
 }
 
 namespace {
-void StartForms(TApplicationForms& forms, std::function<void(int exitCode)> quit, const std::string& settingsFile) {
+void StartForms(ApplicationForms& forms, std::function<void(int exitCode)> quit, const std::string& settingsFile) {
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setWindowIcon(VelmoraIcon());
     // The tray keeps the program alive when no clock window is visible.
@@ -100,7 +100,7 @@ void StartForms(TApplicationForms& forms, std::function<void(int exitCode)> quit
 }
 } // namespace
 
-void ShowClocksOnRequest(TApplicationForms& forms) {
+void ShowClocksOnRequest(ApplicationForms& forms) {
     platform::Guarded([&forms] {
         TMainForm& mainForm = *forms.MainForm;
         if (mainForm.Ending()) {

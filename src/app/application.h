@@ -12,13 +12,13 @@ class TMainForm;
 
 // The program's three long-lived forms, created in the order of the start-up: the tray owner
 // form, the About box, the Configure dialog.
-struct TApplicationForms {
+struct ApplicationForms {
     std::unique_ptr<TMainForm> MainForm;
     std::unique_ptr<TAboutForm> AboutForm;
     std::unique_ptr<TConfigForm> ConfigForm;
 
-    TApplicationForms();
-    ~TApplicationForms();
+    ApplicationForms();
+    ~ApplicationForms();
 };
 
 // On X11, sends the windows' pixels to the X server through the connection rather than through
@@ -36,14 +36,14 @@ void PreferSocketImages();
 // it was made) is marked as failed to load, so that nothing that ends the program saves its set. `quit` ends the event
 // loop with an exit status; without one the application's loop is asked to exit. settingsFile: the settings file to
 // load from and save to; empty for the user's default one.
-void StartApplication(TApplicationForms& forms, std::function<void(int exitCode)> quit = {},
+void StartApplication(ApplicationForms& forms, std::function<void(int exitCode)> quit = {},
                       const std::string& settingsFile = {});
-std::unique_ptr<TApplicationForms> StartApplication(std::function<void(int exitCode)> quit = {},
-                                                    const std::string& settingsFile = {});
+std::unique_ptr<ApplicationForms> StartApplication(std::function<void(int exitCode)> quit = {},
+                                                   const std::string& settingsFile = {});
 
 // A later start of the program asks this copy for its clocks: they are shown as the tray's Show
 // shows them (also when they are shown already, which brings them to the front). While the
 // Configure dialog is open, the dialog comes to the front instead.
-void ShowClocksOnRequest(TApplicationForms& forms);
+void ShowClocksOnRequest(ApplicationForms& forms);
 
 } // namespace velmora

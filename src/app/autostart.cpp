@@ -41,16 +41,16 @@ std::string Local(const QString& text) {
 
 } // namespace
 
-QString TAutostart::EntryPathFor(const QString& xdgConfigHome, const QString& home) {
+QString AutostartEntry::EntryPathFor(const QString& xdgConfigHome, const QString& home) {
     QString folder = QDir::isAbsolutePath(xdgConfigHome) ? xdgConfigHome : home + QStringLiteral("/.config");
     return QDir::cleanPath(folder + QStringLiteral("/autostart/velmora.desktop"));
 }
 
-QString TAutostart::DefaultEntryPath() {
+QString AutostartEntry::DefaultEntryPath() {
     return EntryPathFor(qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::homePath());
 }
 
-QString TAutostart::ProgramPath() {
+QString AutostartEntry::ProgramPath() {
     const QFileInfo installed(QStringLiteral(VELMORA_INSTALLED_PROGRAM));
     if (installed.isFile() && installed.isExecutable()) {
         return installed.absoluteFilePath();
@@ -59,14 +59,14 @@ QString TAutostart::ProgramPath() {
     return running.isEmpty() ? installed.absoluteFilePath() : running;
 }
 
-TAutostart::TAutostart(QString entryPath, QString programPath)
+AutostartEntry::AutostartEntry(QString entryPath, QString programPath)
     : FEntryPath(std::move(entryPath)), FProgramPath(std::move(programPath)) {}
 
-bool TAutostart::Enabled() const {
+bool AutostartEntry::Enabled() const {
     return QFileInfo(FEntryPath).isFile();
 }
 
-QString TAutostart::EntryText() const {
+QString AutostartEntry::EntryText() const {
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"
                           "Name=Velmora\n"
@@ -78,11 +78,12 @@ QString TAutostart::EntryText() const {
         .arg(ExecArgument(FProgramPath));
 }
 
-void TAutostart::SetEnabled(bool enabled) {
+void AutostartEntry::SetEnabled(bool enabled) {
     const auto failed = [this, enabled](const QString& why) {
         const QString text =
-            enabled ? QCoreApplication::translate("velmora::TAutostart", "Cannot write the autostart file '%1': %2")
-                    : QCoreApplication::translate("velmora::TAutostart", "Cannot remove the autostart file '%1': %2");
+            enabled
+                ? QCoreApplication::translate("velmora::AutostartEntry", "Cannot write the autostart file '%1': %2")
+                : QCoreApplication::translate("velmora::AutostartEntry", "Cannot remove the autostart file '%1': %2");
         return std::runtime_error(Local(text.arg(FEntryPath, why)));
     };
     if (!enabled) {
@@ -94,7 +95,8 @@ void TAutostart::SetEnabled(bool enabled) {
     }
     const QString folder = QFileInfo(FEntryPath).absolutePath();
     if (!QDir().mkpath(folder)) {
-        throw failed(QCoreApplication::translate("velmora::TAutostart", "cannot create the folder '%1'").arg(folder));
+        throw failed(
+            QCoreApplication::translate("velmora::AutostartEntry", "cannot create the folder '%1'").arg(folder));
     }
     QSaveFile file(FEntryPath);
     if (!file.open(QIODevice::WriteOnly)) {

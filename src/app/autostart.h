@@ -6,7 +6,7 @@ namespace velmora {
 
 // The XDG autostart entry that starts the program at login:
 // $XDG_CONFIG_HOME/autostart/velmora.desktop (or ~/.config/autostart/velmora.desktop).
-class TAutostart {
+class AutostartEntry {
 public:
     // The entry's path for the given XDG_CONFIG_HOME and home folder (an empty or relative
     // XDG_CONFIG_HOME does not count).
@@ -17,7 +17,7 @@ public:
     // one.
     static QString ProgramPath();
 
-    TAutostart(QString entryPath, QString programPath);
+    AutostartEntry(QString entryPath, QString programPath);
 
     const QString& EntryPath() const { return FEntryPath; }
     bool Enabled() const;

@@ -78,12 +78,12 @@ bool Holds(const std::string& text, const QString& part) {
 
 } // namespace
 
-std::optional<TOutputFormat> OutputFormatNamed(std::string_view name) {
+std::optional<OutputFormat> OutputFormatNamed(std::string_view name) {
     if (name == "text") {
-        return TOutputFormat::Text;
+        return OutputFormat::Text;
     }
     if (name == "json") {
-        return TOutputFormat::Json;
+        return OutputFormat::Json;
     }
     return std::nullopt;
 }
@@ -111,8 +111,8 @@ std::vector<LiveClock> SelectClocks(const std::vector<LiveClock>& clocks, const 
     return selected;
 }
 
-std::string ClockLine(const LiveClock& clock, TOutputFormat format) {
-    if (format == TOutputFormat::Text) {
+std::string ClockLine(const LiveClock& clock, OutputFormat format) {
+    if (format == OutputFormat::Text) {
         return clock.TimeText + '\t' + clock.InfoLine;
     }
     std::string tooltip = clock.InfoLine;
@@ -133,8 +133,8 @@ std::string ClockLine(const LiveClock& clock, TOutputFormat format) {
     return line;
 }
 
-std::string NoClockLine(const std::string& which, TOutputFormat format) {
-    if (format == TOutputFormat::Text) {
+std::string NoClockLine(const std::string& which, OutputFormat format) {
+    if (format == OutputFormat::Text) {
         return {};
     }
     std::string line = "{\"text\":\"\",\"tooltip\":";

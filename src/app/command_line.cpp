@@ -26,7 +26,7 @@ namespace {
 const QString ExecutablePlaceholder = QStringLiteral("<executable_name>");
 const QString ExecutableName = QStringLiteral("velmora");
 
-struct TParser {
+struct OptionParser {
     QCommandLineParser Parser;
     QCommandLineOption HelpOption{{QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Displays this help and exits.")};
@@ -71,7 +71,7 @@ struct TParser {
     // application object exists; they do nothing for the actions without windows.
     std::vector<QCommandLineOption> QtOptions;
 
-    TParser() {
+    OptionParser() {
         for (const char* name :
              {"platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon", "qwindowtitle",
               "geometry", "title", "icon", "session", "display", "name", "style", "stylesheet", "qmljsdebugger"}) {
@@ -126,22 +126,22 @@ void Write(std::FILE* stream, const QString& text) {
 } // namespace
 
 CommandLine ParseCommandLine(const QStringList& arguments) {
-    TParser p;
+    OptionParser p;
     CommandLine result;
     if (!p.Parser.parse(arguments.isEmpty() ? QStringList{ExecutableName} : arguments)) {
-        result.Action = CommandLine::TAction::Error;
+        result.Action = CommandLine::Command::Error;
         result.Message = p.Parser.errorText();
         return result;
     }
     if (!p.Parser.positionalArguments().isEmpty()) {
-        result.Action = CommandLine::TAction::Error;
+        result.Action = CommandLine::Command::Error;
         result.Message = QStringLiteral("Unexpected argument '%1'.").arg(p.Parser.positionalArguments().first());
         return result;
     }
     if (p.Parser.isSet(p.SettingsOption)) {
         const QStringList files = p.Parser.values(p.SettingsOption);
         if (files.size() > 1 || files.first().isEmpty()) {
-            result.Action = CommandLine::TAction::Error;
+            result.Action = CommandLine::Command::Error;
             result.Message = QStringLiteral("--settings takes one file name.");
             return result;
         }
@@ -149,7 +149,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     }
     for (const QCommandLineOption* option : {&p.FormatOption, &p.ClockOption}) {
         if (p.Parser.values(*option).size() > 1) {
-            result.Action = CommandLine::TAction::Error;
+            result.Action = CommandLine::Command::Error;
             result.Message = QStringLiteral("--%1 is given more than once.").arg(option->names().constFirst());
             return result;
         }
@@ -159,7 +159,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     if (p.Parser.isSet(p.FormatOption)) {
         result.Format = p.Parser.value(p.FormatOption);
         if (!OutputFormatNamed(result.Format.toStdString())) {
-            result.Action = CommandLine::TAction::Error;
+            result.Action = CommandLine::Command::Error;
             result.Message = QStringLiteral("--format takes text or json, not '%1'.").arg(result.Format);
             return result;
         }
@@ -171,20 +171,20 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         result.Platform = p.Parser.value(p.PlatformOption);
     }
     if (p.Parser.isSet(p.HelpOption)) {
-        result.Action = CommandLine::TAction::Help;
+        result.Action = CommandLine::Command::Help;
     } else if (p.Parser.isSet(p.VersionOption)) {
-        result.Action = CommandLine::TAction::Version;
+        result.Action = CommandLine::Command::Version;
     } else if (p.Parser.isSet(p.PrintOption) || output) {
-        result.Action = CommandLine::TAction::Print;
+        result.Action = CommandLine::Command::Print;
     } else if (p.Parser.isSet(p.FindOption)) {
-        result.Action = CommandLine::TAction::Find;
+        result.Action = CommandLine::Command::Find;
         result.Query = p.Parser.value(p.FindOption);
     }
     return result;
 }
 
 QString UsageText() {
-    return TParser().Usage();
+    return OptionParser().Usage();
 }
 
 QString VersionText() {
@@ -201,15 +201,15 @@ QStringList ArgumentList(int argc, char* argv[]) {
 
 int RunWithoutWindows(const CommandLine& commandLine) {
     switch (commandLine.Action) {
-    case CommandLine::TAction::Help:
+    case CommandLine::Command::Help:
         Write(stdout, UsageText());
         return 0;
-    case CommandLine::TAction::Version:
+    case CommandLine::Command::Version:
         Write(stdout, VersionText() + QLatin1Char('\n'));
         return 0;
-    case CommandLine::TAction::Print: {
+    case CommandLine::Command::Print: {
         ClockOutputOptions options;
-        options.Format = OutputFormatNamed(commandLine.Format.toStdString()).value_or(TOutputFormat::Text);
+        options.Format = OutputFormatNamed(commandLine.Format.toStdString()).value_or(OutputFormat::Text);
         options.Follow = commandLine.Follow;
         if (commandLine.ClockGiven) {
             options.Which = commandLine.Clock.toStdString();
@@ -222,12 +222,12 @@ int RunWithoutWindows(const CommandLine& commandLine) {
         return PrintLiveClocks(QFile::encodeName(commandLine.SettingsFile).toStdString(), options, loadSaved,
                                std::cerr);
     }
-    case CommandLine::TAction::Find:
+    case CommandLine::Command::Find:
         return PrintPlaces(commandLine.Query.toStdString(), std::cout);
-    case CommandLine::TAction::Error:
+    case CommandLine::Command::Error:
         Write(stderr, commandLine.Message + QLatin1Char('\n') + UsageText());
         return 2;
-    case CommandLine::TAction::Run:
+    case CommandLine::Command::Run:
         break;
     }
     return 0;

@@ -7,7 +7,7 @@ namespace velmora {
 
 // What the command line asks for.
 struct CommandLine {
-    enum class TAction {
+    enum class Command {
         Run,     // the program with its tray icon and clocks
         Print,   // the clocks' texts on standard output (once, or with Follow at each change), no window
         Find,    // the places of the world that match Query, one a line, no window
@@ -16,7 +16,7 @@ struct CommandLine {
         Error,   // a wrong command line: Message and the usage on standard error
     };
 
-    TAction Action = TAction::Run;
+    Command Action = Command::Run;
     // The settings file given with --settings, made absolute; empty for the user's default file.
     QString SettingsFile;
     // The place asked for with --find.

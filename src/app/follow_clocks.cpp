@@ -63,14 +63,14 @@ FileStamp StampOf(const std::string& path) {
             std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec};
 }
 
-class TSystemEnvironment final : public ClockOutputEnvironment {
+class SystemEnvironment final : public ClockOutputEnvironment {
 public:
-    TSystemEnvironment(std::string settingsPath, const SavedClocksLoader& loadSaved, std::ostream& err)
+    SystemEnvironment(std::string settingsPath, const SavedClocksLoader& loadSaved, std::ostream& err)
         : FSettingsPath(std::move(settingsPath)), FLoadSaved(loadSaved), FErr(err) {
         const QString file = QFile::decodeName(QByteArray::fromStdString(FSettingsPath));
         // The copy that holds the file's lock names its socket in the lock file, whatever its runtime
         // folder; before it has, the socket is where this runtime folder would put it.
-        const TSingleInstance instance(file, TSingleInstance::RuntimeFolder());
+        const SingleInstance instance(file, SingleInstance::RuntimeFolder());
         const QString announced = instance.AnnouncedSocketPath();
         FSocketPath = QFile::encodeName(announced.isEmpty() ? instance.SocketPath() : announced).toStdString();
     }
@@ -83,11 +83,11 @@ public:
         const auto now = std::chrono::steady_clock::now();
         if (now >= FAskAgainAt) {
             RunningCopyAnswer answer = AskRunningCopy(FSocketPath, AnswerLimit);
-            if (answer.Status == RunningCopyAnswer::TStatus::Answered) {
+            if (answer.Status == RunningCopyAnswer::AnswerStatus::Answered) {
                 FSilentNoted = false;
                 return std::move(answer.Clocks);
             }
-            if (answer.Status == RunningCopyAnswer::TStatus::NoAnswer) {
+            if (answer.Status == RunningCopyAnswer::AnswerStatus::NoAnswer) {
                 FAskAgainAt = std::chrono::steady_clock::now() + SilentCopyPause;
                 if (!FSilentNoted) {
                     FErr << "Velmora runs on " << FSettingsPath
@@ -204,7 +204,7 @@ int PrintLiveClocks(const std::string& settingsFile, const ClockOutputOptions& o
     }
     // A reader that goes away shows as a failed write, not as a signal.
     std::signal(SIGPIPE, SIG_IGN);
-    TSystemEnvironment environment(path, loadSaved, err);
+    SystemEnvironment environment(path, loadSaved, err);
     return RunClockOutput(options, environment, err);
 }
 

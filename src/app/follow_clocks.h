@@ -18,7 +18,7 @@ namespace velmora {
 
 // What `--print` and `--follow` are asked for.
 struct ClockOutputOptions {
-    TOutputFormat Format = TOutputFormat::Text;
+    OutputFormat Format = OutputFormat::Text;
     std::optional<std::string> Which; // --clock
     bool Follow = false;
 };

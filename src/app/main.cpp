@@ -39,7 +39,7 @@ QString SettingsFileOf(const velmora::CommandLine& commandLine) {
 
 int main(int argc, char* argv[]) {
     const velmora::CommandLine commandLine = velmora::ParseCommandLine(velmora::ArgumentList(argc, argv));
-    if (commandLine.Action != velmora::CommandLine::TAction::Run) {
+    if (commandLine.Action != velmora::CommandLine::Command::Run) {
         return velmora::RunWithoutWindows(commandLine);
     }
 
@@ -55,20 +55,20 @@ int main(int argc, char* argv[]) {
 
     // One running copy per settings file: a later start shows the first copy's clocks and ends.
     const QString settingsFile = SettingsFileOf(commandLine);
-    std::optional<velmora::TSingleInstance> instance;
+    std::optional<velmora::SingleInstance> instance;
     if (!settingsFile.isEmpty()) {
-        instance.emplace(settingsFile, velmora::TSingleInstance::RuntimeFolder());
+        instance.emplace(settingsFile, velmora::SingleInstance::RuntimeFolder());
         switch (instance->Claim()) {
-        case velmora::TSingleInstance::TClaim::Notified:
+        case velmora::SingleInstance::ClaimResult::Notified:
             std::puts("Velmora is already running.");
             return 0;
-        case velmora::TSingleInstance::TClaim::NoAnswer:
+        case velmora::SingleInstance::ClaimResult::NoAnswer:
             std::fputs("Velmora is already running, but does not answer.\n", stderr);
             return 1;
-        case velmora::TSingleInstance::TClaim::Unguarded:
+        case velmora::SingleInstance::ClaimResult::Unguarded:
             instance.reset();
             break;
-        case velmora::TSingleInstance::TClaim::First:
+        case velmora::SingleInstance::ClaimResult::First:
             break;
         }
     }
@@ -85,7 +85,7 @@ int main(int argc, char* argv[]) {
         }
     });
 
-    auto forms = std::make_unique<velmora::TApplicationForms>();
+    auto forms = std::make_unique<velmora::ApplicationForms>();
     // Logging out and termination signals save the clock set and end the program as Exit does,
     // from the moment the owner form exists (the first clock's dialog may still be open). Before
     // that nothing has been written, so an earlier signal ends the program losing nothing.

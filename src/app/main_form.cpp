@@ -58,7 +58,7 @@ TMainForm::TMainForm(QuitFunction quit, QWidget* parent) : QWidget(parent), FQui
     connect(ShowHideItem, &QAction::triggered, this, [this] { ShowHideItemClick(ShowHideItem); });
     connect(StartAtLoginItem, &QAction::triggered, this, [this] { StartAtLoginItemClick(StartAtLoginItem); });
     connect(ExitItem, &QAction::triggered, this, [this] { ExitItemClick(ExitItem); });
-    FAutostart = std::make_unique<TAutostart>(TAutostart::DefaultEntryPath(), TAutostart::ProgramPath());
+    FAutostart = std::make_unique<AutostartEntry>(AutostartEntry::DefaultEntryPath(), AutostartEntry::ProgramPath());
 
     // The tray icon's properties in the order the form sets them: the icon is added at once.
     WinTray = new TWinTray(this);
@@ -72,7 +72,7 @@ TMainForm::TMainForm(QuitFunction quit, QWidget* parent) : QWidget(parent), FQui
         ShowHideItemClick(sender);
     };
     WinTray->SetPopupMenu(PopupMenu);
-    new TNoTrayNotice(*WinTray, {}, TNoTrayNotice::GraceMs, this);
+    new NoTrayNotice(*WinTray, {}, NoTrayNotice::GraceMs, this);
 
     FPlan = new PlanMode(*this, this);
     FPlan->OnChanged = [this] { UpdateTrayTip(); };
@@ -158,7 +158,7 @@ void TMainForm::WindowDestroyed(QWindow* window) {
     }
 }
 
-void TMainForm::SetAutostart(std::unique_ptr<TAutostart> autostart) {
+void TMainForm::SetAutostart(std::unique_ptr<AutostartEntry> autostart) {
     FAutostart = std::move(autostart);
 }
 
@@ -187,8 +187,7 @@ void TMainForm::UnregisterClock(TClockForm& clock) {
 void TMainForm::UpdateTrayTip() {
     // The first line is the program's name, or the planned time while planning; the second tells
     // how many clocks there are and whether they are hidden (screen readers read the tip too).
-    QString tip =
-        FPlan != nullptr && FPlan->Active() ? FPlan->Tip() : QStringLiteral("Velmora");
+    QString tip = FPlan != nullptr && FPlan->Active() ? FPlan->Tip() : QStringLiteral("Velmora");
     if (FClockCount > 0) {
         const bool hidden = ClocksHidden();
         QString count;

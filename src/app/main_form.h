@@ -17,7 +17,7 @@ namespace velmora {
 
 class PlanMode;
 class TAboutForm;
-class TAutostart;
+class AutostartEntry;
 class TClockForm;
 class TConfigForm;
 class TWinTray;
@@ -83,8 +83,8 @@ public:
     // The settings file that the clock set is saved to; empty: the user's default file.
     void SetSettingsFile(std::string path) { FSettingsFile = std::move(path); }
     // The autostart entry that "Start at login" writes and removes.
-    void SetAutostart(std::unique_ptr<TAutostart> autostart);
-    TAutostart& Autostart() { return *FAutostart; }
+    void SetAutostart(std::unique_ptr<AutostartEntry> autostart);
+    AutostartEntry& Autostart() { return *FAutostart; }
 
     // The start-up failed to load the clock set: the program ends without a save, whatever ends
     // it, and the settings file stays as it is.
@@ -123,7 +123,7 @@ private:
     QuitFunction FQuit;
     std::unique_ptr<platform::DesktopWatcher> FDesktopWatcher;
     std::string FSettingsFile;
-    std::unique_ptr<TAutostart> FAutostart;
+    std::unique_ptr<AutostartEntry> FAutostart;
 };
 
 } // namespace velmora

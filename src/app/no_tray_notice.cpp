@@ -14,14 +14,14 @@
 
 namespace velmora {
 
-QString TNoTrayNotice::Text() {
+QString NoTrayNotice::Text() {
     return tr("No system tray is running, so Velmora shows no tray icon. Each clock has its own menu (right-click "
               "the clock): Close closes that clock, Exit ends Velmora with every clock saved. The tray icon "
               "appears as soon as a tray starts.");
 }
 
-TNoTrayNotice::TNoTrayNotice(TWinTray& tray, ShowFunction show, int graceMs, QObject* parent)
-    : QObject(parent), FTray(tray), FShow(show ? std::move(show) : ShowFunction(&TNoTrayNotice::ShowOnDesktop)) {
+NoTrayNotice::NoTrayNotice(TWinTray& tray, ShowFunction show, int graceMs, QObject* parent)
+    : QObject(parent), FTray(tray), FShow(show ? std::move(show) : ShowFunction(&NoTrayNotice::ShowOnDesktop)) {
     FTray.OnTrayPresence = [this](QObject*) {
         if (FStarted) {
             Check();
@@ -33,7 +33,7 @@ TNoTrayNotice::TNoTrayNotice(TWinTray& tray, ShowFunction show, int graceMs, QOb
     });
 }
 
-void TNoTrayNotice::Check() {
+void NoTrayNotice::Check() {
     if (FShown || FTray.TrayPresent()) {
         return;
     }
@@ -43,7 +43,7 @@ void TNoTrayNotice::Check() {
     platform::Guarded([this] { FShow(Text()); });
 }
 
-void TNoTrayNotice::ShowOnDesktop(const QString& text) {
+void NoTrayNotice::ShowOnDesktop(const QString& text) {
     const QString service = QStringLiteral("org.freedesktop.Notifications");
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (bus.isConnected() && bus.interface()->isServiceRegistered(service)) {

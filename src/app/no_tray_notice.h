@@ -12,7 +12,7 @@ class TWinTray;
 // Tells the user once when the desktop has no tray: none has come a few seconds after the start,
 // or the one there was has gone. A tray that comes later is used by the tray icon at once; this
 // notice only says where the commands are meanwhile.
-class TNoTrayNotice final : public QObject {
+class NoTrayNotice final : public QObject {
     Q_OBJECT
 
 public:
@@ -23,7 +23,7 @@ public:
 
     // Without a show function the notice is a desktop notification where a notification server
     // runs, else a small box.
-    TNoTrayNotice(TWinTray& tray, ShowFunction show = {}, int graceMs = GraceMs, QObject* parent = nullptr);
+    NoTrayNotice(TWinTray& tray, ShowFunction show = {}, int graceMs = GraceMs, QObject* parent = nullptr);
 
     bool Shown() const { return FShown; }
 

@@ -14,16 +14,16 @@ namespace {
 // Far more than any clock set sends (each information line is cut by the running copy).
 constexpr std::size_t MaxAnswerBytes = 16 * 1024 * 1024;
 
-class TDescriptor {
+class Descriptor {
 public:
-    explicit TDescriptor(int fd) : FFd(fd) {}
-    ~TDescriptor() {
+    explicit Descriptor(int fd) : FFd(fd) {}
+    ~Descriptor() {
         if (FFd >= 0) {
             ::close(FFd);
         }
     }
-    TDescriptor(const TDescriptor&) = delete;
-    TDescriptor& operator=(const TDescriptor&) = delete;
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
     int Get() const { return FFd; }
 
 private:
@@ -53,7 +53,7 @@ bool WaitFor(int fd, short events, Clock::time_point deadline) {
 } // namespace
 
 RunningCopyAnswer AskRunningCopy(const std::string& socketPath, std::chrono::milliseconds limit) {
-    using TStatus = RunningCopyAnswer::TStatus;
+    using AnswerStatus = RunningCopyAnswer::AnswerStatus;
     const auto deadline = Clock::now() + limit;
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -61,7 +61,7 @@ RunningCopyAnswer AskRunningCopy(const std::string& socketPath, std::chrono::mil
         return {}; // no copy can listen there
     }
     std::memcpy(address.sun_path, socketPath.data(), socketPath.size());
-    const TDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    const Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     if (socket.Get() < 0) {
         return {};
     }
@@ -69,7 +69,7 @@ RunningCopyAnswer AskRunningCopy(const std::string& socketPath, std::chrono::mil
     if (::connect(socket.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         if (errno == EAGAIN || errno == EINPROGRESS) {
             // The copy's backlog is full: it is there but does not take connections.
-            return {TStatus::NoAnswer, {}};
+            return {AnswerStatus::NoAnswer, {}};
         }
         return {}; // ENOENT, ECONNREFUSED: nobody listens
     }
@@ -83,7 +83,7 @@ RunningCopyAnswer AskRunningCopy(const std::string& socketPath, std::chrono::mil
         } else if (sent < 0 && errno == EAGAIN && WaitFor(socket.Get(), POLLOUT, deadline)) {
             continue;
         } else {
-            return {TStatus::NoAnswer, {}};
+            return {AnswerStatus::NoAnswer, {}};
         }
     }
     std::string answer;
@@ -93,21 +93,21 @@ RunningCopyAnswer AskRunningCopy(const std::string& socketPath, std::chrono::mil
         if (got > 0) {
             answer.append(buffer, static_cast<std::size_t>(got));
             if (answer.size() > MaxAnswerBytes) {
-                return {TStatus::NoAnswer, {}};
+                return {AnswerStatus::NoAnswer, {}};
             }
         } else if (got == 0) {
             break; // the copy has said all
         } else if (errno == EINTR || (errno == EAGAIN && WaitFor(socket.Get(), POLLIN, deadline))) {
             continue;
         } else {
-            return {TStatus::NoAnswer, {}};
+            return {AnswerStatus::NoAnswer, {}};
         }
     }
     std::optional<std::vector<LiveClock>> clocks = DecodeLiveClocks(answer);
     if (!clocks) {
-        return {TStatus::NoAnswer, {}};
+        return {AnswerStatus::NoAnswer, {}};
     }
-    return {TStatus::Answered, std::move(*clocks)};
+    return {AnswerStatus::Answered, std::move(*clocks)};
 }
 
 } // namespace velmora

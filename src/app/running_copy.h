@@ -12,12 +12,12 @@ namespace velmora {
 // clocks show, over that copy's single-instance socket. Plain POSIX: needs neither an application
 // object nor an event loop, and costs a failed connect() when no copy runs.
 struct RunningCopyAnswer {
-    enum class TStatus {
+    enum class AnswerStatus {
         NotRunning, // nobody listens on the socket
         Answered,   // Clocks holds the copy's clocks, in the order of its clock list
         NoAnswer,   // a copy is there but gave no whole answer within the time allowed
     };
-    TStatus Status = TStatus::NotRunning;
+    AnswerStatus Status = AnswerStatus::NotRunning;
     std::vector<LiveClock> Clocks;
 };
 

@@ -30,8 +30,7 @@ constexpr qint64 MaxAnnouncedPath = 4096;
 
 } // namespace
 
-TSingleInstance::TSingleInstance(const QString& settingsFile, const QString& folder, QObject* parent)
-    : QObject(parent) {
+SingleInstance::SingleInstance(const QString& settingsFile, const QString& folder, QObject* parent) : QObject(parent) {
     const QString canonical = CanonicalSettingsPath(settingsFile);
     const QFileInfo file(canonical);
     // Beside the settings file, in its folder, which is the user's own: the guard is the file's.
@@ -44,19 +43,19 @@ TSingleInstance::TSingleInstance(const QString& settingsFile, const QString& fol
     }
 }
 
-TSingleInstance::~TSingleInstance() {
+SingleInstance::~SingleInstance() {
     StopListening();
     if (FLockFd >= 0) {
         ::close(FLockFd); // lets go of the lock; the file stays, so no later copy locks a file of its own
     }
 }
 
-void TSingleInstance::StopListening() {
+void SingleInstance::StopListening() {
     delete FServer;
     FServer = nullptr;
 }
 
-QString TSingleInstance::CanonicalSettingsPath(const QString& settingsFile) {
+QString SingleInstance::CanonicalSettingsPath(const QString& settingsFile) {
     const QFileInfo file(QDir::cleanPath(QFileInfo(settingsFile).absoluteFilePath()));
     if (file.exists()) {
         return file.canonicalFilePath();
@@ -65,11 +64,11 @@ QString TSingleInstance::CanonicalSettingsPath(const QString& settingsFile) {
     return folder.isEmpty() ? file.absoluteFilePath() : QDir(folder).filePath(file.fileName());
 }
 
-QString TSingleInstance::RuntimeFolder() {
+QString SingleInstance::RuntimeFolder() {
     return RuntimeFolderFor(qEnvironmentVariable("XDG_RUNTIME_DIR"), QDir::tempPath());
 }
 
-QString TSingleInstance::RuntimeFolderFor(const QString& runtimeDir, const QString& tempDir) {
+QString SingleInstance::RuntimeFolderFor(const QString& runtimeDir, const QString& tempDir) {
     if (!runtimeDir.isEmpty() && QDir::isAbsolutePath(runtimeDir) && QFileInfo(runtimeDir).isDir()) {
         return runtimeDir;
     }
@@ -87,18 +86,18 @@ QString TSingleInstance::RuntimeFolderFor(const QString& runtimeDir, const QStri
     return folder;
 }
 
-TSingleInstance::TClaim TSingleInstance::Claim(std::chrono::milliseconds answerTimeout) {
+SingleInstance::ClaimResult SingleInstance::Claim(std::chrono::milliseconds answerTimeout) {
     const QByteArray lockPath = QFile::encodeName(FLockPath);
     if (FLockFd < 0) {
         try {
             const std::string folder = store::ParentFolder(lockPath.toStdString());
             store::MakeFolders(folder, lockPath.toStdString());
         } catch (...) {
-            return TClaim::Unguarded;
+            return ClaimResult::Unguarded;
         }
         FLockFd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
         if (FLockFd < 0) {
-            return TClaim::Unguarded;
+            return ClaimResult::Unguarded;
         }
     }
     const auto deadline = std::chrono::steady_clock::now() + answerTimeout;
@@ -110,27 +109,27 @@ TSingleInstance::TClaim TSingleInstance::Claim(std::chrono::milliseconds answerT
                 [[maybe_unused]] const ssize_t written =
                     ::pwrite(FLockFd, announced.constData(), static_cast<size_t>(announced.size()), 0);
             }
-            return TClaim::First;
+            return ClaimResult::First;
         }
         if (errno == EINTR) {
             continue;
         }
         if (errno != EWOULDBLOCK) {
-            return TClaim::Unguarded; // a file system without locks
+            return ClaimResult::Unguarded; // a file system without locks
         }
         // Held by a live copy, which may not be listening yet.
         const QString socketPath = AnnouncedSocketPath();
         if (!socketPath.isEmpty() && SendShow(socketPath)) {
-            return TClaim::Notified;
+            return ClaimResult::Notified;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
-            return TClaim::NoAnswer;
+            return ClaimResult::NoAnswer;
         }
         QThread::msleep(RetryPauseMs);
     }
 }
 
-QString TSingleInstance::AnnouncedSocketPath() const {
+QString SingleInstance::AnnouncedSocketPath() const {
     QFile lock(FLockPath);
     if (!lock.open(QIODevice::ReadOnly)) {
         return {};
@@ -141,7 +140,7 @@ QString TSingleInstance::AnnouncedSocketPath() const {
     return QDir::isAbsolutePath(path) ? path : QString();
 }
 
-bool TSingleInstance::SendShow(const QString& socketPath) {
+bool SingleInstance::SendShow(const QString& socketPath) {
     QLocalSocket socket;
     socket.connectToServer(socketPath);
     if (!socket.waitForConnected(ConnectWaitMs)) {
@@ -158,7 +157,7 @@ bool TSingleInstance::SendShow(const QString& socketPath) {
     return true;
 }
 
-void TSingleInstance::AnswerClocks(QLocalSocket& socket) {
+void SingleInstance::AnswerClocks(QLocalSocket& socket) {
     if (FClocksAnswer) {
         const std::string answer = FClocksAnswer();
         // Buffered: the event loop sends it, and the socket closes once it has gone.
@@ -167,7 +166,7 @@ void TSingleInstance::AnswerClocks(QLocalSocket& socket) {
     socket.disconnectFromServer();
 }
 
-void TSingleInstance::TakeClient(QLocalSocket* socket) {
+void SingleInstance::TakeClient(QLocalSocket* socket) {
     if (FClients >= FLimits.MaxClients) {
         socket->abort();
         socket->deleteLater();
@@ -203,7 +202,7 @@ void TSingleInstance::TakeClient(QLocalSocket* socket) {
     take(); // the message may be here already
 }
 
-bool TSingleInstance::Listen(std::function<void()> onShow) {
+bool SingleInstance::Listen(std::function<void()> onShow) {
     FOnShow = std::move(onShow);
     if (FSocketPath.isEmpty()) {
         return false;

@@ -21,10 +21,10 @@ namespace velmora {
 // file. A later start on the same file finds the lock held, reads where the first copy listens,
 // sends the one message "show" and ends. The lock goes with the process that holds it, so a copy
 // that died (kill -9) leaves nothing that blocks the next start.
-class TSingleInstance : public QObject {
+class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    enum class TClaim {
+    enum class ClaimResult {
         First,     // this is the running copy now; call Listen once the application object exists
         Notified,  // another copy runs on the file and was asked to show its clocks
         NoAnswer,  // another copy holds the file but did not take the message
@@ -33,12 +33,12 @@ public:
 
     // folder: where the socket lives (the user's runtime folder, see RuntimeFolder()); empty when
     // there is none, and the copy then takes no messages.
-    TSingleInstance(const QString& settingsFile, const QString& folder, QObject* parent = nullptr);
-    ~TSingleInstance() override;
+    SingleInstance(const QString& settingsFile, const QString& folder, QObject* parent = nullptr);
+    ~SingleInstance() override;
 
     // Needs no application object. A later copy tries for at most answerTimeout to reach the
     // first one, which may still be starting.
-    TClaim Claim(std::chrono::milliseconds answerTimeout = std::chrono::seconds(10));
+    ClaimResult Claim(std::chrono::milliseconds answerTimeout = std::chrono::seconds(10));
 
     // Starts taking messages; onShow runs in the GUI thread for each "show". False when the
     // socket cannot listen (the copy then runs without taking messages).

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/component_events.h"
 #include "platform/status_icon_service.h"
 
 namespace velmora {
@@ -19,8 +20,7 @@ class TWinTray : public QObject {
     Q_OBJECT
 
 public:
-    using TNotifyEvent = std::function<void(QObject* sender)>;
-    using TMouseEvent =
+    using TTrayMouseEvent =
         std::function<void(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)>;
 
     static constexpr int MaxToolTipLength = 62;
@@ -63,7 +63,7 @@ public:
     TNotifyEvent OnDblClick;
     // The right button was released over the icon; raised after the pop-up menu has closed, with
     // the pointer's screen position read before the menu opened.
-    TMouseEvent OnRightClick;
+    TTrayMouseEvent OnRightClick;
 
 protected:
     bool event(QEvent* e) override;

@@ -438,7 +438,7 @@ void TClockForm::changeEvent(QEvent* event) {
 
 // --- Settings -----------------------------------------------------------------------------------
 
-// The stored place, not the window's position: see TClockPlace.
+// The stored place, not the window's position: see ClockPlace.
 std::int32_t TClockForm::Left() const {
     return FPlace.Place().x();
 }

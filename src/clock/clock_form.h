@@ -68,7 +68,7 @@ public:
     QString AccessibleName() const;
     QString AccessibleDescription() const;
 
-    // The place that is saved (see TClockPlace); setting an edge moves the window at once.
+    // The place that is saved (see ClockPlace); setting an edge moves the window at once.
     std::int32_t Left() const;
     std::int32_t Top() const;
     void SetLeft(std::int32_t left);
@@ -178,7 +178,7 @@ private:
 
     bool FMenuOnRelease = false; // a right-button press asked for the menu; it opens on the release
 
-    TClockPlace FPlace;
+    ClockPlace FPlace;
     bool FDragging = false;
     std::int32_t FDragX = 0; // the grabbed point, in the window's coordinates
     std::int32_t FDragY = 0;

@@ -12,7 +12,7 @@ namespace velmora {
 //
 // A drag handed to the window system (Wayland, or a compositor that ignores a client's moves) is
 // the user's own: the positions the window system reports while it lasts are taken.
-class TClockPlace {
+class ClockPlace {
 public:
     QPoint Place() const { return FPlace; }
 

@@ -30,12 +30,12 @@ namespace {
 constexpr qsizetype MaxDrawnChars = 255;
 
 // Top and bottom colours of a bevel ring.
-struct TBevelColors {
+struct BevelColorPair {
     engine::TColor Top;
     engine::TColor Bottom;
 };
 
-TBevelColors BevelColors(TPanelBevel bevel) {
+BevelColorPair BevelColors(TPanelBevel bevel) {
     if (bevel == TPanelBevel::bvLowered) {
         return {engine::clBtnShadow, engine::clBtnHighlight};
     }
@@ -512,13 +512,13 @@ void TCustomLabel3D::paintEvent(QPaintEvent*) {
         platform::PaintBevelFrame(canvas, rect, engine::clWindowText, engine::clWindowText, 1);
     }
     if (FBevelOuter != TPanelBevel::bvNone) {
-        const TBevelColors colors = BevelColors(FBevelOuter);
+        const BevelColorPair colors = BevelColors(FBevelOuter);
         platform::PaintBevelFrame(canvas, rect, colors.Top, colors.Bottom, FBevelWidth);
     }
     // The border ring is button face whatever Color says.
     platform::PaintBevelFrame(canvas, rect, engine::clBtnFace, engine::clBtnFace, FBorderWidth);
     if (FBevelInner != TPanelBevel::bvNone) {
-        const TBevelColors colors = BevelColors(FBevelInner);
+        const BevelColorPair colors = BevelColors(FBevelInner);
         platform::PaintBevelFrame(canvas, rect, colors.Top, colors.Bottom, FBevelWidth);
     }
     Q_ASSERT(rect == InnerRect());

@@ -11,6 +11,7 @@
 #include "clock/control_styles.h"
 #include "engine/color.h"
 #include "platform/bevel.h"
+#include "platform/component_events.h"
 
 class QMouseEvent;
 class QPainter;
@@ -42,7 +43,6 @@ class TCustomLabel3D : public QWidget {
     Q_OBJECT
 public:
     using TColor = engine::TColor;
-    using TMouseEvent = std::function<void(QObject* sender, QMouseEvent* event)>;
 
     explicit TCustomLabel3D(QWidget* parent = nullptr);
     ~TCustomLabel3D() override;

@@ -5,6 +5,7 @@
 
 #include "clock/control_styles.h"
 #include "engine/color.h"
+#include "platform/component_events.h"
 
 class QMouseEvent;
 
@@ -16,7 +17,6 @@ class TPanel : public QWidget {
     Q_OBJECT
 public:
     using TColor = engine::TColor;
-    using MouseEvent = std::function<void(QObject* sender, QMouseEvent* event)>;
 
     explicit TPanel(QWidget* parent = nullptr);
 
@@ -29,9 +29,9 @@ public:
     // Width of the frame that the outer bevel takes on every side.
     int FrameWidth() const { return FBevelOuter == TPanelBevel::bvNone ? 0 : 1; }
 
-    MouseEvent OnMouseDown;
-    MouseEvent OnMouseMove;
-    MouseEvent OnMouseUp;
+    TMouseEvent OnMouseDown;
+    TMouseEvent OnMouseMove;
+    TMouseEvent OnMouseUp;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

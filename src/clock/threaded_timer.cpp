@@ -27,7 +27,7 @@ using TThreadPriority = TThreadedTimer::TThreadPriority;
 // The worker sleeps on Alarm. The GUI thread arms it when a tick has run, for Interval from that
 // moment: the next sleep begins after the tick, with the Interval of that moment, and the worker
 // is woken once per tick, by the alarm, rather than once by the tick's end and once by its sleep.
-struct TTickState {
+struct TickState {
     std::mutex Mutex;
     platform::SleepAlarm Alarm;
     // The owner's Interval; read only while not Terminated.
@@ -77,9 +77,9 @@ void ApplyThreadPriority(TThreadPriority priority) {
 
 // A QObject of the GUI thread that receives the ticks. It lives apart from the timer so that a
 // tick which destroys its timer can still return through it.
-class TTickReceiver : public QObject {
+class TickReceiver : public QObject {
 public:
-    TTickReceiver(TThreadedTimer* owner, std::shared_ptr<TTickState> state)
+    TickReceiver(TThreadedTimer* owner, std::shared_ptr<TickState> state)
         : FOwnerTimer(owner), FState(std::move(state)) {}
 
     bool Delivering() const { return FDelivering; }
@@ -90,7 +90,7 @@ protected:
 
 private:
     TThreadedTimer* const FOwnerTimer;
-    const std::shared_ptr<TTickState> FState;
+    const std::shared_ptr<TickState> FState;
     bool FDelivering = false;
 };
 
@@ -118,13 +118,13 @@ public:
 private:
     void Execute();
 
-    const std::shared_ptr<TTickState> FState;
-    TTickReceiver* FReceiver; // owned; freed in the GUI thread
+    const std::shared_ptr<TickState> FState;
+    TickReceiver* FReceiver; // owned; freed in the GUI thread
     std::thread FThread;
 };
 
-void TTickReceiver::customEvent(QEvent* /*event*/) {
-    const std::shared_ptr<TTickState> state = FState;
+void TickReceiver::customEvent(QEvent* /*event*/) {
+    const std::shared_ptr<TickState> state = FState;
     {
         std::lock_guard lock(state->Mutex);
         if (state->Terminated) {
@@ -150,7 +150,7 @@ void TTickReceiver::customEvent(QEvent* /*event*/) {
 }
 
 TTimerThread::TTimerThread(TThreadedTimer* owner)
-    : OwnerTimer(owner), FState(std::make_shared<TTickState>()), FReceiver(new TTickReceiver(owner, FState)) {
+    : OwnerTimer(owner), FState(std::make_shared<TickState>()), FReceiver(new TickReceiver(owner, FState)) {
     FState->Interval = &OwnerTimer->FInterval;
     FState->NextTick = std::make_unique<QEvent>(TickEventType());
     // Everything the worker reads is in place before it starts. Its first sleep begins now, with
@@ -260,11 +260,11 @@ void TThreadedTimer::SetInterval(std::uint16_t value) {
     ApplyRunState();
 }
 
-const TThreadedTimer::NotifyEvent& TThreadedTimer::OnTimer() const {
+const TNotifyEvent& TThreadedTimer::OnTimer() const {
     return FOnTimer;
 }
 
-void TThreadedTimer::SetOnTimer(NotifyEvent value) {
+void TThreadedTimer::SetOnTimer(TNotifyEvent value) {
     FOnTimer = std::move(value);
     ApplyRunState();
 }
@@ -284,7 +284,7 @@ void TThreadedTimer::SetThreadPriority(TThreadPriority value) {
 void TThreadedTimer::FireTimer() {
     if (FOnTimer) {
         // A copy, so that the handler may replace OnTimer or destroy the timer while it runs.
-        const NotifyEvent handler = FOnTimer;
+        const TNotifyEvent handler = FOnTimer;
         handler(this);
     }
 }

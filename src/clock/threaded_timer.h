@@ -7,6 +7,8 @@
 
 #include <QObject>
 
+#include "platform/component_events.h"
+
 namespace velmora {
 
 class TTimerThread;
@@ -26,7 +28,6 @@ class TThreadedTimer : public QObject {
 
 public:
     enum class TThreadPriority { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest, tpTimeCritical };
-    using NotifyEvent = std::function<void(QObject* sender)>;
 
     explicit TThreadedTimer(QObject* owner = nullptr);
     ~TThreadedTimer() override;
@@ -42,9 +43,9 @@ public:
     std::uint16_t Interval() const;
     void SetInterval(std::uint16_t value);
 
-    const NotifyEvent& OnTimer() const;
+    const TNotifyEvent& OnTimer() const;
     // Always re-applies the run state, even for an unchanged callback.
-    void SetOnTimer(NotifyEvent value);
+    void SetOnTimer(TNotifyEvent value);
 
     // Applied by the worker once, when it starts.
     TThreadPriority ThreadPriority() const;
@@ -64,7 +65,7 @@ private:
     // starts, the interval when a sleep begins.
     std::atomic<std::uint16_t> FInterval{1000};
     std::atomic<TThreadPriority> FThreadPriority{TThreadPriority::tpNormal};
-    NotifyEvent FOnTimer;
+    TNotifyEvent FOnTimer;
     std::unique_ptr<TTimerThread> FTimerThread;
 };
 

@@ -23,24 +23,24 @@ int CustomColorIndex(const QString& name) {
 // Qt keeps the colour dialog's custom colours process-wide and writes them to its own settings
 // file when a dialog is destroyed after any of them was set. While this guard lives, that file
 // is out of reach (a path below /dev/null, which can hold no folder), so nothing is written.
-class TQtSettingsOutOfReach {
+class QtSettingsOutOfReach {
 public:
-    TQtSettingsOutOfReach() {
+    QtSettingsOutOfReach() {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
     }
-    ~TQtSettingsOutOfReach() {
+    ~QtSettingsOutOfReach() {
         // Qt's own default place for the user's settings files.
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
     }
-    TQtSettingsOutOfReach(const TQtSettingsOutOfReach&) = delete;
-    TQtSettingsOutOfReach& operator=(const TQtSettingsOutOfReach&) = delete;
+    QtSettingsOutOfReach(const QtSettingsOutOfReach&) = delete;
+    QtSettingsOutOfReach& operator=(const QtSettingsOutOfReach&) = delete;
 };
 
 } // namespace
 
-TCustomColors ParseCustomColors(const QStringList& lines) {
-    TCustomColors colors;
+CustomColorSet ParseCustomColors(const QStringList& lines) {
+    CustomColorSet colors;
     for (const QString& line : lines) {
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq < 0) {
@@ -56,10 +56,10 @@ TCustomColors ParseCustomColors(const QStringList& lines) {
     return colors;
 }
 
-std::optional<QColor> RunSystemColorDialog(const TColorDialogRequest& request) {
+std::optional<QColor> RunSystemColorDialog(const ColorDialogRequest& request) {
     // Qt's dialog always opens fully and offers no help button, so the open/help options have
     // nothing to switch; it never shows an alpha channel, so every colour is solid.
-    const TCustomColors custom = ParseCustomColors(request.CustomColors);
+    const CustomColorSet custom = ParseCustomColors(request.CustomColors);
     for (std::size_t i = 0; i < custom.size(); ++i) {
         const QColor color = custom[i] ? platform::ResolveColor(*custom[i]) : QColor(Qt::white);
         QColorDialog::setCustomColor(static_cast<int>(i), color);
@@ -69,7 +69,7 @@ std::optional<QColor> RunSystemColorDialog(const TColorDialogRequest& request) {
     const bool confirmed = dialog->exec() == QDialog::Accepted;
     const QColor chosen = dialog->selectedColor();
     {
-        const TQtSettingsOutOfReach guard;
+        const QtSettingsOutOfReach guard;
         dialog.reset();
     }
     if (!confirmed) {

@@ -46,9 +46,9 @@ constexpr int TimeItemCount = engine::RulePage::TimeCount;
 constexpr int DayItemCount = engine::RulePage::DayCount;
 
 // Rows of the zone list are as high as the form's font needs, not as the style pads them.
-class TFixedRowHeightDelegate : public QStyledItemDelegate {
+class FixedRowHeightDelegate : public QStyledItemDelegate {
 public:
-    TFixedRowHeightDelegate(int height, QObject* parent) : QStyledItemDelegate(parent), FHeight(height) {}
+    FixedRowHeightDelegate(int height, QObject* parent) : QStyledItemDelegate(parent), FHeight(height) {}
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
@@ -163,7 +163,7 @@ QStringList TimeItems() {
 
 // The controls of one "Start Time" or "End Time" group: the first/last row and the
 // day-of-month row.
-struct TRuleGroup {
+struct RuleGroup {
     QRadioButton* FirstLastRadio;
     QComboBox* FirstLast;
     QComboBox* FirstLastMonth;
@@ -174,23 +174,23 @@ struct TRuleGroup {
     QComboBox* DayTime;
 };
 
-TRuleGroup StartGroup(const Ui::TConfigForm& form) {
+RuleGroup StartGroup(const Ui::TConfigForm& form) {
     return {form.Start1RadioButton, form.Start1ComboBox, form.Start2ComboBox, form.Start3ComboBox,
             form.Start2RadioButton, form.Start4ComboBox, form.Start5ComboBox, form.Start6ComboBox};
 }
 
-TRuleGroup EndGroup(const Ui::TConfigForm& form) {
+RuleGroup EndGroup(const Ui::TConfigForm& form) {
     return {form.RadioButton1, form.ComboBox1, form.ComboBox2, form.ComboBox3,
             form.RadioButton2, form.ComboBox4, form.ComboBox5, form.ComboBox6};
 }
 
 using RuleModel = engine::RulePage;
 
-TRuleGroup GroupOf(const Ui::TConfigForm& form, RuleModel::Half half) {
+RuleGroup GroupOf(const Ui::TConfigForm& form, RuleModel::Half half) {
     return half == RuleModel::Half::Start ? StartGroup(form) : EndGroup(form);
 }
 
-RuleModel::Mode ModeOf(const TRuleGroup& group) {
+RuleModel::Mode ModeOf(const RuleGroup& group) {
     if (group.FirstLastRadio->isChecked()) {
         return RuleModel::Mode::FirstLast;
     }
@@ -198,7 +198,7 @@ RuleModel::Mode ModeOf(const TRuleGroup& group) {
 }
 
 // The six lists of a group in the order of RuleModel::Group::Items.
-std::array<QComboBox*, 6> Lists(const TRuleGroup& group) {
+std::array<QComboBox*, 6> Lists(const RuleGroup& group) {
     return {group.FirstLast, group.FirstLastMonth, group.FirstLastTime, group.Day, group.DayMonth, group.DayTime};
 }
 
@@ -213,7 +213,7 @@ void UncheckBoth(QRadioButton* a, QRadioButton* b) {
     b->setAutoExclusive(true);
 }
 
-void ShowGroup(const TRuleGroup& group, const RuleModel::Group& state) {
+void ShowGroup(const RuleGroup& group, const RuleModel::Group& state) {
     switch (state.Selected) {
     case RuleModel::Mode::FirstLast:
         group.FirstLastRadio->setChecked(true);
@@ -290,10 +290,10 @@ TConfigForm::TConfigForm(QWidget* parent) : QDialog(parent), FUi(std::make_uniqu
 
     FUi->TimeZoneListBox->setSelectionMode(QAbstractItemView::SingleSelection);
     FUi->TimeZoneListBox->setUniformItemSizes(true);
-    FUi->TimeZoneListBox->setItemDelegate(new TFixedRowHeightDelegate(ZoneItemHeight, FUi->TimeZoneListBox));
+    FUi->TimeZoneListBox->setItemDelegate(new FixedRowHeightDelegate(ZoneItemHeight, FUi->TimeZoneListBox));
 
     FUi->ForeWin95ColorButton->SetColor(engine::clCaptionText);
-    FUi->ForeWin95ColorButton->SetColorDlgOptions({TColorDialogOption::cdSolidColor});
+    FUi->ForeWin95ColorButton->SetColorDlgOptions({ColorDialogOption::cdSolidColor});
     FUi->ForeWin95ColorButton->SetButtonCaption(tr("&More..."));
     FUi->BackWin95ColorButton->SetColor(engine::cl3DDkShadow);
     FUi->BackWin95ColorButton->SetColorDlgOptions({});
@@ -315,7 +315,7 @@ void TConfigForm::FillLists() {
     for (std::string_view zone : engine::ZoneList()) {
         FUi->TimeZoneListBox->addItem(QString::fromLatin1(zone.data(), static_cast<qsizetype>(zone.size())));
     }
-    for (const TRuleGroup& group : {StartGroup(*FUi), EndGroup(*FUi)}) {
+    for (const RuleGroup& group : {StartGroup(*FUi), EndGroup(*FUi)}) {
         group.FirstLast->addItems(FirstLastItems());
         group.FirstLastMonth->addItems(MonthItems());
         group.FirstLastTime->addItems(TimeItems());
@@ -355,7 +355,7 @@ void TConfigForm::ConnectHandlers() {
     // What the page's controls hold is the page's state; code that sets a control sets the page.
     // The user's own choices (activated and clicked come from the user only) are edits of it.
     for (const RuleModel::Half half : {RuleModel::Half::Start, RuleModel::Half::End}) {
-        const TRuleGroup group = GroupOf(*FUi, half);
+        const RuleGroup group = GroupOf(*FUi, half);
         for (QRadioButton* radio : {group.FirstLastRadio, group.DayRadio}) {
             connect(radio, &QRadioButton::toggled, this, [this, half, group] {
                 if (!FShowingPage) {

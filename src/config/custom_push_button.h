@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/bevel.h"
+#include "platform/component_events.h"
 
 class QPainter;
 
@@ -25,12 +26,10 @@ void PaintFocusRect(QPainter& canvas, const platform::WinRect& rect);
 class TCustomPushButton : public QAbstractButton {
     Q_OBJECT
 public:
-    using NotifyEvent = std::function<void(QObject* sender)>;
-
     ~TCustomPushButton() override;
 
     // Raised by a click after the subclass's own click action.
-    NotifyEvent OnClick;
+    TNotifyEvent OnClick;
     void RaiseOnClick();
 
     // Whether the face is drawn pressed.

@@ -77,8 +77,8 @@ int GridIndex(int v) {
     return v / 19;
 }
 
-TColorDialogFunction& ColorDialogSlot() {
-    static TColorDialogFunction dialog;
+ColorDialogFunction& ColorDialogSlot() {
+    static ColorDialogFunction dialog;
     return dialog;
 }
 
@@ -106,8 +106,8 @@ QPoint PalettePosition(const QRect& button, const QRect& screen) {
     return {x, y};
 }
 
-TColorDialogFunction TPopUpColorBox::SetColorDialog(TColorDialogFunction dialog) {
-    TColorDialogFunction previous = std::move(ColorDialogSlot());
+ColorDialogFunction TPopUpColorBox::SetColorDialog(ColorDialogFunction dialog) {
+    ColorDialogFunction previous = std::move(ColorDialogSlot());
     ColorDialogSlot() = std::move(dialog);
     return previous;
 }
@@ -415,7 +415,7 @@ void TPopUpColorBox::MoreButtonClick(TWin95Button* sender) {
 
     std::exception_ptr failure;
     try {
-        TColorDialogRequest request;
+        ColorDialogRequest request;
         // The dialog stands over the window that holds the colour button.
         request.Owner = owner;
         if (owner) {
@@ -423,7 +423,7 @@ void TPopUpColorBox::MoreButtonClick(TWin95Button* sender) {
             request.Options = owner->ColorDlgOptions();
             request.CustomColors = owner->ColorDlgCustomColors();
         }
-        const TColorDialogFunction& dialog = ColorDialogSlot();
+        const ColorDialogFunction& dialog = ColorDialogSlot();
         const std::optional<QColor> chosen = dialog ? dialog(request) : RunSystemColorDialog(request);
         if (chosen && owner) {
             owner->SetColor(platform::FromQColor(*chosen));

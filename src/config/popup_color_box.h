@@ -66,7 +66,7 @@ public:
 
     // Replaces the colour dialog (tests answer it instead of showing it); an empty function
     // restores the desktop dialog. Returns the previous one.
-    static TColorDialogFunction SetColorDialog(TColorDialogFunction dialog);
+    static ColorDialogFunction SetColorDialog(ColorDialogFunction dialog);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

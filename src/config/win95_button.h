@@ -28,7 +28,7 @@ public:
     bool DialogChar(QChar ch);
 
     // What a click does instead of raising OnClick; an empty handler restores OnClick.
-    void SetClickHandler(NotifyEvent handler) { FClickHandler = std::move(handler); }
+    void SetClickHandler(TNotifyEvent handler) { FClickHandler = std::move(handler); }
 
     QSize sizeHint() const override;
 
@@ -38,7 +38,7 @@ protected:
 
 private:
     QString FCaption;
-    NotifyEvent FClickHandler;
+    TNotifyEvent FClickHandler;
 };
 
 } // namespace velmora

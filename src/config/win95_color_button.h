@@ -9,6 +9,7 @@
 #include "config/color_dialog.h"
 #include "config/custom_push_button.h"
 #include "engine/color.h"
+#include "platform/component_events.h"
 
 namespace velmora {
 
@@ -20,7 +21,6 @@ class TWin95ColorButton : public TCustomPushButton {
     Q_OBJECT
 public:
     using TColor = engine::TColor;
-    using NotifyEvent = TCustomPushButton::NotifyEvent;
 
     explicit TWin95ColorButton(QWidget* parent = nullptr);
     ~TWin95ColorButton() override;
@@ -31,13 +31,13 @@ public:
     const QStringList& ColorDlgCustomColors() const { return FColorDlgCustomColors; }
     void SetColorDlgCustomColors(const QStringList& value) { FColorDlgCustomColors = value; }
 
-    QList<TColorDialogOption> ColorDlgOptions() const { return FColorDlgOptions; }
-    void SetColorDlgOptions(const QList<TColorDialogOption>& value) { FColorDlgOptions = value; }
+    QList<ColorDialogOption> ColorDlgOptions() const { return FColorDlgOptions; }
+    void SetColorDlgOptions(const QList<ColorDialogOption>& value) { FColorDlgOptions = value; }
 
     QString ButtonCaption() const { return FButtonCaption; }
     void SetButtonCaption(const QString& value) { FButtonCaption = value; }
 
-    NotifyEvent OnColorChange;
+    TNotifyEvent OnColorChange;
     // OnClick (inherited): raised after a click has opened the pop-up.
 
     // The open pop-up, or nullptr once it has closed (for tests).
@@ -56,7 +56,7 @@ private:
 
     TColor FColor = engine::clWhite;
     QStringList FColorDlgCustomColors;
-    QList<TColorDialogOption> FColorDlgOptions;
+    QList<ColorDialogOption> FColorDlgOptions;
     QString FButtonCaption = QStringLiteral("&More...");
     QPointer<TPopUpColorBox> FPopUp;
 };

@@ -11,7 +11,7 @@ namespace velmora::platform {
 
 namespace {
 
-class TSystemClock final : public ClockSource {
+class SystemClockSource final : public ClockSource {
 public:
     engine::ClockReading Read() override { return ReadSystemClock(); }
 
@@ -24,7 +24,7 @@ public:
     }
 };
 
-TSystemClock SystemClock;
+SystemClockSource SystemClock;
 std::atomic<ClockSource*> Current{&SystemClock};
 
 // Makes the C library look at the machine's zone again when /etc/localtime may have changed.

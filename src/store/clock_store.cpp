@@ -93,7 +93,7 @@ private:
 };
 
 // Reads the key of clock n into a record; the reads follow the order of the stored values.
-StoredClock ReadClock(TRegistry& reg, std::int32_t n, LoadPlace& place, std::vector<std::string>& problems) {
+StoredClock ReadClock(Registry& reg, std::int32_t n, LoadPlace& place, std::vector<std::string>& problems) {
     const std::string key = ClockKey(CurrentClocksKey, n);
     // A missing key leaves the previous one current; the first read then fails.
     place.AtKey(key, reg.OpenKey(key, false), n);
@@ -150,7 +150,7 @@ StoredClock ReadClock(TRegistry& reg, std::int32_t n, LoadPlace& place, std::vec
     return clock;
 }
 
-void SaveClock(const StoredClock& clock, TRegistry& reg) {
+void SaveClock(const StoredClock& clock, Registry& reg) {
     const engine::ClockSettings& settings = clock.Settings;
     const engine::DstBytes dst = engine::ToBytes(settings.DstInfo);
     reg.WriteInteger("Clock.Left", clock.Left);
@@ -185,7 +185,7 @@ StoredClockSet LoadClocks(RegistryBackend& backend) {
     StoredClockSet set;
     set.Source = backend.Location();
     LoadPlace place(set.Source);
-    auto reg = std::make_unique<TRegistry>(backend);
+    auto reg = std::make_unique<Registry>(backend);
     if (!reg->OpenKey(CurrentVersionKey, false)) {
         // The migration uses an access object of its own; this one lets go of the store meanwhile.
         // Its failures name the key it carries over; their messages name the value.
@@ -196,7 +196,7 @@ StoredClockSet LoadClocks(RegistryBackend& backend) {
         } catch (...) {
             place.RethrowHere();
         }
-        reg = std::make_unique<TRegistry>(backend);
+        reg = std::make_unique<Registry>(backend);
         if (!reg->OpenKey(CurrentVersionKey, false)) {
             // Nothing to read and nothing is written: the store is let go before the first
             // clock's Configure dialog, which may stay open for long.
@@ -244,7 +244,7 @@ StoredClockSet LoadClocks() {
 }
 
 void SaveClocks(const StoredClockSet& set, RegistryBackend& backend) {
-    TRegistry reg(backend);
+    Registry reg(backend);
     reg.OpenKey(CurrentVersionKey, true);
     const auto count = static_cast<std::int32_t>(set.Clocks.size());
     reg.WriteInteger(NumberOfClocksValue, count);

@@ -23,7 +23,7 @@ constexpr std::array<EarlierVersion, 3> EarlierVersions{{
 
 } // namespace
 
-void Convert22To23(TRegistry& reg, std::string_view versionKey, std::string_view clocksKey) {
+void Convert22To23(Registry& reg, std::string_view versionKey, std::string_view clocksKey) {
     reg.OpenKey(versionKey, false);
     const std::int32_t count = reg.ReadInteger(NumberOfClocksValue);
     reg.OpenKey(clocksKey, true);
@@ -36,7 +36,7 @@ void Convert22To23(TRegistry& reg, std::string_view versionKey, std::string_view
     reg.CloseKey();
 }
 
-void Convert23To24(TRegistry& reg, std::string_view versionKey, std::string_view clocksKey) {
+void Convert23To24(Registry& reg, std::string_view versionKey, std::string_view clocksKey) {
     reg.OpenKey(versionKey, false);
     reg.WriteBool(HiddenValue, false);
     const std::int32_t count = reg.ReadInteger(NumberOfClocksValue);
@@ -56,7 +56,7 @@ namespace {
 // Everything the conversion steps rely on, checked before they write anything, so that a refused
 // migration leaves the settings file as it was: a readable count, bounded by the clock keys
 // present, and a key for each clock it counts.
-void CheckEarlierSet(TRegistry& reg, const EarlierVersion& version) {
+void CheckEarlierSet(Registry& reg, const EarlierVersion& version) {
     reg.OpenKey(version.VersionKey, false);
     const std::int32_t count = reg.ReadInteger(NumberOfClocksValue);
     const bool hasClocksKey = reg.OpenKey(version.ClocksKey, false);
@@ -71,7 +71,7 @@ void CheckEarlierSet(TRegistry& reg, const EarlierVersion& version) {
     reg.CloseKey();
 }
 
-const EarlierVersion* FindEarlierVersion(TRegistry& reg) {
+const EarlierVersion* FindEarlierVersion(Registry& reg) {
     for (const EarlierVersion& version : EarlierVersions) {
         if (reg.KeyExists(version.VersionKey)) {
             return &version;
@@ -81,13 +81,13 @@ const EarlierVersion* FindEarlierVersion(TRegistry& reg) {
 }
 } // namespace
 
-std::string_view EarlierVersionKey(TRegistry& reg) {
+std::string_view EarlierVersionKey(Registry& reg) {
     const EarlierVersion* version = FindEarlierVersion(reg);
     return version == nullptr ? std::string_view() : version->VersionKey;
 }
 
 void MigrateSettings(RegistryBackend& backend) {
-    TRegistry reg(backend);
+    Registry reg(backend);
     if (const EarlierVersion* version = FindEarlierVersion(reg)) {
         CheckEarlierSet(reg, *version);
         if (version->Needs22To23) {

@@ -16,12 +16,12 @@ void MigrateSettings(RegistryBackend& backend);
 
 // The key of the newest earlier version present, the one MigrateSettings carries over; empty when
 // there is none.
-std::string_view EarlierVersionKey(TRegistry& reg);
+std::string_view EarlierVersionKey(Registry& reg);
 
 // Adds "ClockAdjust" 0 to each clock key of a 2.2 or 2.1 set.
-void Convert22To23(TRegistry& reg, std::string_view versionKey, std::string_view clocksKey);
+void Convert22To23(Registry& reg, std::string_view versionKey, std::string_view clocksKey);
 
 // Adds "Hiden" false to the version key and "Hour24" false and "ShowSeconds" true to each clock key.
-void Convert23To24(TRegistry& reg, std::string_view versionKey, std::string_view clocksKey);
+void Convert23To24(Registry& reg, std::string_view versionKey, std::string_view clocksKey);
 
 } // namespace velmora::store

@@ -36,9 +36,9 @@ std::string Join(const std::string& path, std::string_view name) {
 
 } // namespace
 
-TRegistry::TRegistry(RegistryBackend& backend) : Session(backend.OpenSession()) {}
+Registry::Registry(RegistryBackend& backend) : Session(backend.OpenSession()) {}
 
-TRegistry::~TRegistry() {
+Registry::~Registry() {
     if (!Session) {
         return;
     }
@@ -50,14 +50,14 @@ TRegistry::~TRegistry() {
     }
 }
 
-RegistrySession& TRegistry::Use() {
+RegistrySession& Registry::Use() {
     if (!Session) {
         throw std::logic_error("registry access used after its release");
     }
     return *Session;
 }
 
-std::string TRegistry::Resolve(std::string_view key) const {
+std::string Registry::Resolve(std::string_view key) const {
     if (!key.empty() && key.front() == '\\') {
         return std::string(key.substr(1));
     }
@@ -67,7 +67,7 @@ std::string TRegistry::Resolve(std::string_view key) const {
     return key.empty() ? *Current : Join(*Current, key);
 }
 
-bool TRegistry::OpenKey(std::string_view key, bool canCreate) {
+bool Registry::OpenKey(std::string_view key, bool canCreate) {
     std::string path = Resolve(key);
     RegistrySession& session = Use();
     const bool ok = canCreate ? session.CreateKey(path) : session.KeyExists(path);
@@ -77,19 +77,19 @@ bool TRegistry::OpenKey(std::string_view key, bool canCreate) {
     return ok;
 }
 
-void TRegistry::CloseKey() {
+void Registry::CloseKey() {
     Current.reset();
 }
 
-bool TRegistry::KeyExists(std::string_view key) {
+bool Registry::KeyExists(std::string_view key) {
     return Use().KeyExists(Resolve(key));
 }
 
-bool TRegistry::DeleteKey(std::string_view key) {
+bool Registry::DeleteKey(std::string_view key) {
     return Use().DeleteKey(Resolve(key));
 }
 
-void TRegistry::MoveKey(std::string_view oldKey, std::string_view newKey, bool deleteOld) {
+void Registry::MoveKey(std::string_view oldKey, std::string_view newKey, bool deleteOld) {
     RegistrySession& session = Use();
     const std::string from = Resolve(oldKey);
     const std::string to = Resolve(newKey);
@@ -107,7 +107,7 @@ void TRegistry::MoveKey(std::string_view oldKey, std::string_view newKey, bool d
     }
 }
 
-void TRegistry::CopyValues(const std::string& from, const std::string& to) {
+void Registry::CopyValues(const std::string& from, const std::string& to) {
     RegistrySession& session = Use();
     const auto copy = [&](const std::string& name) {
         // A copy: writing to the other key may move the values of this one.
@@ -131,7 +131,7 @@ void TRegistry::CopyValues(const std::string& from, const std::string& to) {
     }
 }
 
-void TRegistry::CopyKeys(const std::string& from, const std::string& to) {
+void Registry::CopyKeys(const std::string& from, const std::string& to) {
     RegistrySession& session = Use();
     for (const auto& name : session.SubKeyNames(from)) {
         const std::string subFrom = Join(from, name);
@@ -144,24 +144,24 @@ void TRegistry::CopyKeys(const std::string& from, const std::string& to) {
     }
 }
 
-std::vector<std::string> TRegistry::GetKeyNames() {
+std::vector<std::string> Registry::GetKeyNames() {
     return Current ? Use().SubKeyNames(*Current) : std::vector<std::string>();
 }
 
-std::vector<std::string> TRegistry::GetValueNames() {
+std::vector<std::string> Registry::GetValueNames() {
     return Current ? Use().ValueNames(*Current) : std::vector<std::string>();
 }
 
-bool TRegistry::ValueExists(std::string_view name) {
+bool Registry::ValueExists(std::string_view name) {
     return FindValue(name) != nullptr;
 }
 
-std::optional<RegValue> TRegistry::ReadValue(std::string_view name) {
+std::optional<RegValue> Registry::ReadValue(std::string_view name) {
     const RegValue* value = FindValue(name);
     return value ? std::optional<RegValue>(*value) : std::nullopt;
 }
 
-const RegValue* TRegistry::FindValue(std::string_view name) {
+const RegValue* Registry::FindValue(std::string_view name) {
     RegistrySession& session = Use();
     if (!Current) {
         return nullptr;
@@ -169,7 +169,7 @@ const RegValue* TRegistry::FindValue(std::string_view name) {
     return session.QueryValue(*Current, name);
 }
 
-std::int32_t TRegistry::ReadInteger(std::string_view name) {
+std::int32_t Registry::ReadInteger(std::string_view name) {
     const RegValue* value = FindValue(name);
     if (!value || value->Data.size() > 4) {
         throw GetDataFailed(name);
@@ -184,11 +184,11 @@ std::int32_t TRegistry::ReadInteger(std::string_view name) {
     return static_cast<std::int32_t>(n);
 }
 
-bool TRegistry::ReadBool(std::string_view name) {
+bool Registry::ReadBool(std::string_view name) {
     return ReadInteger(name) != 0;
 }
 
-std::string TRegistry::ReadString(std::string_view name) {
+std::string Registry::ReadString(std::string_view name) {
     const RegValue* value = FindValue(name);
     if (!value || value->Data.empty()) {
         return {};
@@ -201,7 +201,7 @@ std::string TRegistry::ReadString(std::string_view name) {
                        static_cast<std::size_t>(end - value->Data.begin()));
 }
 
-std::size_t TRegistry::ReadBinaryData(std::string_view name, std::span<std::uint8_t> buffer) {
+std::size_t Registry::ReadBinaryData(std::string_view name, std::span<std::uint8_t> buffer) {
     const RegValue* value = FindValue(name);
     if (!value) {
         return 0;
@@ -213,36 +213,36 @@ std::size_t TRegistry::ReadBinaryData(std::string_view name, std::span<std::uint
     return value->Data.size();
 }
 
-void TRegistry::WriteValue(std::string_view name, const RegValue& value) {
+void Registry::WriteValue(std::string_view name, const RegValue& value) {
     RegistrySession& session = Use();
     if (!Current || !session.SetValue(*Current, name, value)) {
         throw SetDataFailed(name);
     }
 }
 
-void TRegistry::WriteInteger(std::string_view name, std::int32_t value) {
+void Registry::WriteInteger(std::string_view name, std::int32_t value) {
     const auto n = static_cast<std::uint32_t>(value);
     WriteValue(name, {RegDword,
                       {static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8),
                        static_cast<std::uint8_t>(n >> 16), static_cast<std::uint8_t>(n >> 24)}});
 }
 
-void TRegistry::WriteBool(std::string_view name, bool value) {
+void Registry::WriteBool(std::string_view name, bool value) {
     WriteInteger(name, value ? 1 : 0);
 }
 
-void TRegistry::WriteString(std::string_view name, std::string_view text) {
+void Registry::WriteString(std::string_view name, std::string_view text) {
     text = text.substr(0, text.find('\0'));
     RegValue value{RegSz, std::vector<std::uint8_t>(text.begin(), text.end())};
     value.Data.push_back(0);
     WriteValue(name, value);
 }
 
-void TRegistry::WriteBinaryData(std::string_view name, std::span<const std::uint8_t> data) {
+void Registry::WriteBinaryData(std::string_view name, std::span<const std::uint8_t> data) {
     WriteValue(name, {RegBinary, std::vector<std::uint8_t>(data.begin(), data.end())});
 }
 
-void TRegistry::Release() {
+void Registry::Release() {
     CloseKey();
     if (!Session) {
         return;

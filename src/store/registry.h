@@ -21,12 +21,12 @@ namespace velmora::store {
 //
 // Key arguments starting with a backslash ("\Software\Orvanti") are paths from the root; others
 // are relative to the current key (or to the root when none is open).
-class TRegistry {
+class Registry {
 public:
-    explicit TRegistry(RegistryBackend& backend); // reads the store; throws RegistryError
-    ~TRegistry();
-    TRegistry(const TRegistry&) = delete;
-    TRegistry& operator=(const TRegistry&) = delete;
+    explicit Registry(RegistryBackend& backend); // reads the store; throws RegistryError
+    ~Registry();
+    Registry(const Registry&) = delete;
+    Registry& operator=(const Registry&) = delete;
 
     // Opens the key, creating it and the keys above it when canCreate. On failure returns false
     // and the previous current key stays.

@@ -30,7 +30,7 @@ LiveClock Clock(std::string time, std::string city, bool seconds = false) {
     return clock;
 }
 
-TEST(LiveClockChannel, AnswerRoundTripsEveryCharacter) {
+TEST(LiveClockChannelTest, AnswerRoundTripsEveryCharacter) {
     LiveClock odd = Clock("12:00:00 AM", "Tab\there", true);
     odd.InfoLine = "back\\slash \\t not a tab\nsecond line\r";
     odd.NextChange = "Clocks go back 1 hour on Sunday 1 November 2026 at 02:00 (in 3 days)";
@@ -78,30 +78,30 @@ INSTANTIATE_TEST_SUITE_P(Rows, SelectClocksTest,
                                          SelectRow{"NothingMatches", "Paris", {}}),
                          [](const testing::TestParamInfo<SelectRow>& row) { return row.param.Name; });
 
-TEST(ClockLine, TextIsTimeTabInformationLine) {
-    EXPECT_EQ(ClockLine(Clock("07:05", "Bombay"), TOutputFormat::Text),
+TEST(ClockLineTest, TextIsTimeTabInformationLine) {
+    EXPECT_EQ(ClockLine(Clock("07:05", "Bombay"), OutputFormat::Text),
               "07:05\tTuesday, December 15, 2026, (GMT) Bombay");
 }
 
-TEST(ClockLine, JsonHasTheFourKeysEscapedForJsonAndMarkup) {
+TEST(ClockLineTest, JsonHasTheFourKeysEscapedForJsonAndMarkup) {
     LiveClock clock = Clock("07:05 PM", "Pacific Time (US & Canada)");
     clock.InfoLine = "say \"hi\" <b>\\ \x01 bad\xff end";
     clock.Zone = "America/Los_Angeles";
     clock.LocalGap = "8 hours behind local time";
     clock.NextChange = "Clocks go forward 1 hour on Sunday 14 March 2027 at 02:00 (in 89 days)";
-    EXPECT_EQ(ClockLine(clock, TOutputFormat::Json),
+    EXPECT_EQ(ClockLine(clock, OutputFormat::Json),
               "{\"text\":\"07:05 PM\",\"tooltip\":\"say \\\"hi\\\" &lt;b&gt;\\\\ \\u0001 bad\xEF\xBF\xBD end\\n"
               "Zone: America/Los_Angeles\\n8 hours behind local time\\n"
               "Clocks go forward 1 hour on Sunday 14 March 2027 at 02:00 (in 89 days)\","
               "\"class\":\"normal\",\"alt\":\"Pacific Time (US &amp; Canada)\"}");
     clock.ChangeSoon = true;
     clock.NextChange.clear();
-    const std::string soon = ClockLine(clock, TOutputFormat::Json);
+    const std::string soon = ClockLine(clock, OutputFormat::Json);
     EXPECT_NE(soon.find("\"class\":\"dst-soon\""), std::string::npos);
     EXPECT_NE(soon.find("local time\",\"class\""), std::string::npos) << "no line for a missing change";
 }
 
-TEST(LiveClockAt, NextChangeAndClassFromTheClocksOwnRule) {
+TEST(LiveClockAtTest, NextChangeAndClassFromTheClocksOwnRule) {
     engine::ClockSettings settings;
     settings.TimeZone = 26;
     settings.TimeZoneCaption = std::string(engine::ZoneCaption(26));
@@ -129,7 +129,7 @@ TEST(LiveClockAt, NextChangeAndClassFromTheClocksOwnRule) {
 // ---- The output loop ---------------------------------------------------------------------
 
 // Time runs only when the loop waits; the clocks are whatever the test puts up for each second.
-class TFakeEnvironment final : public ClockOutputEnvironment {
+class FakeEnvironment final : public ClockOutputEnvironment {
 public:
     std::int64_t NowMs = 1'790'000'000'250; // a quarter past a whole second
     std::function<std::vector<LiveClock>(std::int64_t second)> Source;
@@ -167,8 +167,8 @@ public:
     }
 };
 
-TEST(ClockOutputLoop, FollowWritesEachVisibleChangeOnceAndWakesOnlyThen) {
-    TFakeEnvironment environment;
+TEST(ClockOutputLoopTest, FollowWritesEachVisibleChangeOnceAndWakesOnlyThen) {
+    FakeEnvironment environment;
     // Seconds shown for the first updates; then the clock stops showing seconds and stands still.
     environment.Source = [start = environment.NowMs / 1000](std::int64_t second) {
         const bool seconds = second - start < 3;
@@ -194,8 +194,8 @@ TEST(ClockOutputLoop, FollowWritesEachVisibleChangeOnceAndWakesOnlyThen) {
     EXPECT_TRUE(err.str().empty());
 }
 
-TEST(ClockOutputLoop, ClosedOutputEndsQuietlyWithZero) {
-    TFakeEnvironment environment;
+TEST(ClockOutputLoopTest, ClosedOutputEndsQuietlyWithZero) {
+    FakeEnvironment environment;
     environment.Source = [](std::int64_t second) {
         return std::vector<LiveClock>{Clock(std::to_string(second), "Bombay", true)};
     };
@@ -203,15 +203,15 @@ TEST(ClockOutputLoop, ClosedOutputEndsQuietlyWithZero) {
     std::ostringstream err;
     ClockOutputOptions options;
     options.Follow = true;
-    options.Format = TOutputFormat::Json;
+    options.Format = OutputFormat::Json;
     EXPECT_EQ(RunClockOutput(options, environment, err), 0);
     EXPECT_EQ(environment.Written.size(), 2u);
     EXPECT_EQ(environment.Updates, 3);
     EXPECT_TRUE(err.str().empty());
 }
 
-TEST(ClockOutputLoop, ClockWithoutMatchFailsAtTheStartAndStandsInLater) {
-    TFakeEnvironment environment;
+TEST(ClockOutputLoopTest, ClockWithoutMatchFailsAtTheStartAndStandsInLater) {
+    FakeEnvironment environment;
     environment.Source = [](std::int64_t) { return std::vector<LiveClock>{Clock("01:00", "Bombay")}; };
     std::ostringstream err;
     ClockOutputOptions options;
@@ -223,21 +223,21 @@ TEST(ClockOutputLoop, ClockWithoutMatchFailsAtTheStartAndStandsInLater) {
     EXPECT_TRUE(environment.Written.empty());
 
     // The running copy closes the clock that was followed: an empty update, once.
-    TFakeEnvironment later;
+    FakeEnvironment later;
     int calls = 0;
     later.Source = [&calls](std::int64_t) {
         return ++calls == 1 ? std::vector<LiveClock>{Clock("01:00", "Paris")} : std::vector<LiveClock>{};
     };
     later.UpdatesBeforeEnd = 4;
-    options.Format = TOutputFormat::Json;
+    options.Format = OutputFormat::Json;
     std::ostringstream laterErr;
     EXPECT_EQ(RunClockOutput(options, later, laterErr), 0);
     ASSERT_EQ(later.Written.size(), 2u);
-    EXPECT_EQ(later.Written[1], NoClockLine("Paris", TOutputFormat::Json) + "\n");
+    EXPECT_EQ(later.Written[1], NoClockLine("Paris", OutputFormat::Json) + "\n");
 }
 
-TEST(ClockOutputLoop, SeveralClocksEndEachUpdateWithAnEmptyLineAndPrintOnce) {
-    TFakeEnvironment environment;
+TEST(ClockOutputLoopTest, SeveralClocksEndEachUpdateWithAnEmptyLineAndPrintOnce) {
+    FakeEnvironment environment;
     environment.Source = [](std::int64_t second) {
         return std::vector<LiveClock>{Clock(std::to_string(second), "Bombay", true), Clock("same", "Paris")};
     };
@@ -250,7 +250,7 @@ TEST(ClockOutputLoop, SeveralClocksEndEachUpdateWithAnEmptyLineAndPrintOnce) {
     EXPECT_EQ(std::count(environment.Written[0].begin(), environment.Written[0].end(), '\n'), 3);
     EXPECT_EQ(environment.Written[0].substr(environment.Written[0].size() - 2), "\n\n");
 
-    TFakeEnvironment once;
+    FakeEnvironment once;
     once.Source = environment.Source;
     options.Follow = false;
     EXPECT_EQ(RunClockOutput(options, once, err), 0);
@@ -259,8 +259,8 @@ TEST(ClockOutputLoop, SeveralClocksEndEachUpdateWithAnEmptyLineAndPrintOnce) {
     EXPECT_TRUE(once.Waits.empty());
 }
 
-TEST(ClockOutputLoop, ClocksThatCannotBeHadGiveTheReasonAndOne) {
-    TFakeEnvironment environment;
+TEST(ClockOutputLoopTest, ClocksThatCannotBeHadGiveTheReasonAndOne) {
+    FakeEnvironment environment;
     environment.Source = [](std::int64_t) -> std::vector<LiveClock> {
         throw std::runtime_error("/home/u/.config/velmora/registry.reg, line 3: not a REGEDIT4 file");
     };

@@ -8,12 +8,12 @@
 namespace velmora {
 namespace {
 
-using TAction = CommandLine::TAction;
+using Command = CommandLine::Command;
 
 struct ArgumentsRow {
     const char* Name;
     QStringList Arguments;
-    TAction Action;
+    Command Action;
     QString SettingsFile; // relative ones are taken from the working folder
     const char* MessagePart;
 };
@@ -35,45 +35,45 @@ TEST_P(ParseCommandLineTest, TellsWhatToDo) {
 INSTANTIATE_TEST_SUITE_P(
     Arguments, ParseCommandLineTest,
     testing::Values(
-        ArgumentsRow{"NoneRuns", {}, TAction::Run, {}, ""}, ArgumentsRow{"Help", {"--help"}, TAction::Help, {}, ""},
-        ArgumentsRow{"ShortHelp", {"-h"}, TAction::Help, {}, ""},
-        ArgumentsRow{"Version", {"--version"}, TAction::Version, {}, ""},
-        ArgumentsRow{"Print", {"--print"}, TAction::Print, {}, ""},
+        ArgumentsRow{"NoneRuns", {}, Command::Run, {}, ""}, ArgumentsRow{"Help", {"--help"}, Command::Help, {}, ""},
+        ArgumentsRow{"ShortHelp", {"-h"}, Command::Help, {}, ""},
+        ArgumentsRow{"Version", {"--version"}, Command::Version, {}, ""},
+        ArgumentsRow{"Print", {"--print"}, Command::Print, {}, ""},
         ArgumentsRow{
-            "PrintAnotherFile", {"--print", "--settings", "/tmp/x/../y.reg"}, TAction::Print, "/tmp/y.reg", ""},
-        ArgumentsRow{"SettingsWithEquals", {"--settings=/a/b.reg"}, TAction::Run, "/a/b.reg", ""},
-        ArgumentsRow{"RelativeSettingsMadeAbsolute", {"--settings", "mine.reg"}, TAction::Run, "mine.reg", ""},
-        ArgumentsRow{"Find", {"--find", "Kiew"}, TAction::Find, {}, ""},
-        ArgumentsRow{"FindWithoutQuery", {"--find"}, TAction::Error, {}, "find"},
-        ArgumentsRow{"HelpWinsOverPrint", {"--print", "--help"}, TAction::Help, {}, ""},
-        ArgumentsRow{"UnknownOption", {"--bogus"}, TAction::Error, {}, "bogus"},
-        ArgumentsRow{"UnknownShortOption", {"-x"}, TAction::Error, {}, "x"},
-        ArgumentsRow{"SettingsWithoutFile", {"--settings"}, TAction::Error, {}, "settings"},
-        ArgumentsRow{"SettingsEmpty", {"--settings="}, TAction::Error, {}, "one file"},
-        ArgumentsRow{"SettingsTwice", {"--settings", "a", "--settings", "b"}, TAction::Error, {}, "one file"},
-        ArgumentsRow{"StrayArgument", {"clocks.reg"}, TAction::Error, {}, "clocks.reg"},
-        ArgumentsRow{"FollowImpliesPrint", {"--follow"}, TAction::Print, {}, ""},
-        ArgumentsRow{"FormatImpliesPrint", {"--format", "json"}, TAction::Print, {}, ""},
-        ArgumentsRow{"ClockImpliesPrint", {"--clock", "2"}, TAction::Print, {}, ""},
-        ArgumentsRow{"UnknownFormat", {"--follow", "--format", "xml"}, TAction::Error, {}, "'xml'"},
-        ArgumentsRow{"ClockTwice", {"--clock", "1", "--clock", "2"}, TAction::Error, {}, "--clock"},
-        ArgumentsRow{"ClockWithoutWhich", {"--clock"}, TAction::Error, {}, "clock"},
+            "PrintAnotherFile", {"--print", "--settings", "/tmp/x/../y.reg"}, Command::Print, "/tmp/y.reg", ""},
+        ArgumentsRow{"SettingsWithEquals", {"--settings=/a/b.reg"}, Command::Run, "/a/b.reg", ""},
+        ArgumentsRow{"RelativeSettingsMadeAbsolute", {"--settings", "mine.reg"}, Command::Run, "mine.reg", ""},
+        ArgumentsRow{"Find", {"--find", "Kiew"}, Command::Find, {}, ""},
+        ArgumentsRow{"FindWithoutQuery", {"--find"}, Command::Error, {}, "find"},
+        ArgumentsRow{"HelpWinsOverPrint", {"--print", "--help"}, Command::Help, {}, ""},
+        ArgumentsRow{"UnknownOption", {"--bogus"}, Command::Error, {}, "bogus"},
+        ArgumentsRow{"UnknownShortOption", {"-x"}, Command::Error, {}, "x"},
+        ArgumentsRow{"SettingsWithoutFile", {"--settings"}, Command::Error, {}, "settings"},
+        ArgumentsRow{"SettingsEmpty", {"--settings="}, Command::Error, {}, "one file"},
+        ArgumentsRow{"SettingsTwice", {"--settings", "a", "--settings", "b"}, Command::Error, {}, "one file"},
+        ArgumentsRow{"StrayArgument", {"clocks.reg"}, Command::Error, {}, "clocks.reg"},
+        ArgumentsRow{"FollowImpliesPrint", {"--follow"}, Command::Print, {}, ""},
+        ArgumentsRow{"FormatImpliesPrint", {"--format", "json"}, Command::Print, {}, ""},
+        ArgumentsRow{"ClockImpliesPrint", {"--clock", "2"}, Command::Print, {}, ""},
+        ArgumentsRow{"UnknownFormat", {"--follow", "--format", "xml"}, Command::Error, {}, "'xml'"},
+        ArgumentsRow{"ClockTwice", {"--clock", "1", "--clock", "2"}, Command::Error, {}, "--clock"},
+        ArgumentsRow{"ClockWithoutWhich", {"--clock"}, Command::Error, {}, "clock"},
         // Qt's own options are left to QApplication, and do nothing for the actions without windows.
-        ArgumentsRow{"QtReverse", {"-reverse"}, TAction::Run, {}, ""},
-        ArgumentsRow{"QtStyle", {"-style", "Fusion"}, TAction::Run, {}, ""},
-        ArgumentsRow{"QtStyleWithEquals", {"-style=Fusion"}, TAction::Run, {}, ""},
+        ArgumentsRow{"QtReverse", {"-reverse"}, Command::Run, {}, ""},
+        ArgumentsRow{"QtStyle", {"-style", "Fusion"}, Command::Run, {}, ""},
+        ArgumentsRow{"QtStyleWithEquals", {"-style=Fusion"}, Command::Run, {}, ""},
         ArgumentsRow{
-            "QtPlatformWithOurs", {"-platform", "offscreen", "--settings", "a.reg"}, TAction::Run, "a.reg", ""},
-        ArgumentsRow{"QtSessionAsTheSessionManagerRestarts", {"-session", "10d2f3"}, TAction::Run, {}, ""},
-        ArgumentsRow{"QtOptionsWithPrint", {"--print", "-reverse", "-style", "Fusion"}, TAction::Print, {}, ""},
-        ArgumentsRow{"QtStyleWithoutName", {"-style"}, TAction::Error, {}, "style"},
-        ArgumentsRow{"UnknownSingleDashWord", {"-reverse", "-bogus"}, TAction::Error, {}, "bogus"}),
+            "QtPlatformWithOurs", {"-platform", "offscreen", "--settings", "a.reg"}, Command::Run, "a.reg", ""},
+        ArgumentsRow{"QtSessionAsTheSessionManagerRestarts", {"-session", "10d2f3"}, Command::Run, {}, ""},
+        ArgumentsRow{"QtOptionsWithPrint", {"--print", "-reverse", "-style", "Fusion"}, Command::Print, {}, ""},
+        ArgumentsRow{"QtStyleWithoutName", {"-style"}, Command::Error, {}, "style"},
+        ArgumentsRow{"UnknownSingleDashWord", {"-reverse", "-bogus"}, Command::Error, {}, "bogus"}),
     [](const testing::TestParamInfo<ArgumentsRow>& row) { return std::string(row.param.Name); });
 
 TEST(ParseCommandLineFindTest, KeepsTheQueryAsTyped) {
     const CommandLine result =
         ParseCommandLine({QStringLiteral("velmora"), QStringLiteral("--find"), QStringLiteral(" São Paulo ")});
-    EXPECT_EQ(result.Action, TAction::Find);
+    EXPECT_EQ(result.Action, Command::Find);
     EXPECT_EQ(result.Query, QStringLiteral(" São Paulo "));
 }
 
@@ -85,7 +85,7 @@ TEST(ParseCommandLineTest, CarriesTheOutputOptions) {
     const CommandLine all =
         ParseCommandLine({QStringLiteral("velmora"), QStringLiteral("--follow"), QStringLiteral("--format=json"),
                           QStringLiteral("--clock"), QStringLiteral("new york")});
-    EXPECT_EQ(all.Action, TAction::Print);
+    EXPECT_EQ(all.Action, Command::Print);
     EXPECT_TRUE(all.Follow);
     EXPECT_EQ(all.Format, QStringLiteral("json"));
     EXPECT_TRUE(all.ClockGiven);

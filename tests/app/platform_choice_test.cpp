@@ -67,7 +67,7 @@ TEST(PlatformOptionTest, QtsOwnPlatformOptionIsAccepted) {
          {QStringList{"velmora", "-platform", "wayland"}, QStringList{"velmora", "--platform", "wayland"},
           QStringList{"velmora", "--platform=wayland"}}) {
         const CommandLine result = ParseCommandLine(arguments);
-        EXPECT_EQ(result.Action, CommandLine::TAction::Run) << result.Message.toStdString();
+        EXPECT_EQ(result.Action, CommandLine::Command::Run) << result.Message.toStdString();
         EXPECT_EQ(result.Platform, QStringLiteral("wayland"));
     }
 }

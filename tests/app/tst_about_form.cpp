@@ -19,7 +19,7 @@
 
 using velmora::TAboutForm;
 
-class TestAboutForm : public QObject {
+class AboutFormTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -43,14 +43,14 @@ private:
     std::unique_ptr<TAboutForm> Form;
 };
 
-void TestAboutForm::init() {
+void AboutFormTest::init() {
     Form = std::make_unique<TAboutForm>();
 }
-void TestAboutForm::cleanup() {
+void AboutFormTest::cleanup() {
     Form.reset();
 }
 
-void TestAboutForm::texts() {
+void AboutFormTest::texts() {
     QCOMPARE(Form->windowTitle(), QString("About Velmora"));
     QCOMPARE(Form->Button1()->text(), QString("OK"));
     const QStringList lines = Form->Memo1()->toPlainText().split('\n');
@@ -64,7 +64,7 @@ void TestAboutForm::texts() {
     QVERIFY(lines[6].contains("@example.org"));
 }
 
-void TestAboutForm::layout_data() {
+void AboutFormTest::layout_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
     QTest::addRow("Bevel1") << "Bevel1" << QRect(8, 8, 337, 129);
@@ -74,7 +74,7 @@ void TestAboutForm::layout_data() {
     QTest::addRow("Memo1 fills Panel1") << "Memo1" << QRect(0, 0, 257, 97);
 }
 
-void TestAboutForm::layout() {
+void AboutFormTest::layout() {
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
     Form->show();
@@ -84,7 +84,7 @@ void TestAboutForm::layout() {
     QCOMPARE(Form->size(), QSize(352, 176));
 }
 
-void TestAboutForm::fixedDialogFrame() {
+void AboutFormTest::fixedDialogFrame() {
     QCOMPARE(Form->minimumSize(), QSize(352, 176));
     QCOMPARE(Form->maximumSize(), QSize(352, 176));
     const Qt::WindowFlags flags = Form->windowFlags();
@@ -96,7 +96,7 @@ void TestAboutForm::fixedDialogFrame() {
     QVERIFY(!Form->Image1()->pixmap().isNull());
 }
 
-void TestAboutForm::okIsDefaultAndHasTheFocus() {
+void AboutFormTest::okIsDefaultAndHasTheFocus() {
     QVERIFY(Form->Button1()->isDefault());
     Form->show();
     QVERIFY(QTest::qWaitForWindowActive(Form.get()));
@@ -110,7 +110,7 @@ void TestAboutForm::okIsDefaultAndHasTheFocus() {
 using FormAction = std::function<void(TAboutForm&)>;
 Q_DECLARE_METATYPE(FormAction)
 
-void TestAboutForm::eachWayOutCloses_data() {
+void AboutFormTest::eachWayOutCloses_data() {
     QTest::addColumn<FormAction>("action");
     const auto key = [](Qt::Key k) {
         return FormAction([k](TAboutForm& form) {
@@ -126,7 +126,7 @@ void TestAboutForm::eachWayOutCloses_data() {
     QTest::addRow("close box") << FormAction([](TAboutForm& form) { form.windowHandle()->close(); });
 }
 
-void TestAboutForm::eachWayOutCloses() {
+void AboutFormTest::eachWayOutCloses() {
     QFETCH(FormAction, action);
     // Twice: the box can be shown any number of times.
     for (int round = 0; round < 2; ++round) {
@@ -148,7 +148,7 @@ void TestAboutForm::eachWayOutCloses() {
     }
 }
 
-void TestAboutForm::centredEachTimeItIsShown() {
+void AboutFormTest::centredEachTimeItIsShown() {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     for (int round = 0; round < 2; ++round) {
         Form->show();
@@ -161,7 +161,7 @@ void TestAboutForm::centredEachTimeItIsShown() {
     }
 }
 
-void TestAboutForm::textCannotBeFocusedOrSelected() {
+void AboutFormTest::textCannotBeFocusedOrSelected() {
     Form->show();
     QVERIFY(QTest::qWaitForWindowActive(Form.get()));
     QPlainTextEdit* memo = Form->Memo1();
@@ -182,7 +182,7 @@ void TestAboutForm::textCannotBeFocusedOrSelected() {
     QCOMPARE(Form->focusWidget(), Form->Button1());
 }
 
-void TestAboutForm::textLinesFitWithoutWrapping() {
+void AboutFormTest::textLinesFitWithoutWrapping() {
     Form->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
     QTextDocument* document = Form->Memo1()->document();
@@ -195,7 +195,7 @@ void TestAboutForm::textLinesFitWithoutWrapping() {
     QVERIFY(last.bottom() <= Form->Memo1()->viewport()->height());
 }
 
-void TestAboutForm::textIsDrawnInTheNormalTextColour() {
+void AboutFormTest::textIsDrawnInTheNormalTextColour() {
     Form->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
     const QImage image = Form->Memo1()->grab().toImage();
@@ -213,7 +213,7 @@ void TestAboutForm::textIsDrawnInTheNormalTextColour() {
     QCOMPARE(QColor(image.pixel(image.width() - 2, image.height() - 2)).name(), face.name());
 }
 
-void TestAboutForm::bevelIsALoweredFrameBehindTheIcon() {
+void AboutFormTest::bevelIsALoweredFrameBehindTheIcon() {
     Form->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
     const QImage image = Form->grab().toImage();
@@ -234,5 +234,5 @@ void TestAboutForm::bevelIsALoweredFrameBehindTheIcon() {
     QCOMPARE(at(35, 44), QColor(Qt::white).name());
 }
 
-QTEST_MAIN(TestAboutForm)
+QTEST_MAIN(AboutFormTest)
 #include "tst_about_form.moc"

@@ -4,7 +4,7 @@
 
 #include "app/app_icon.h"
 
-class TestAppIcon : public QObject {
+class AppIconTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -15,7 +15,7 @@ private slots:
     void smallSizesStayOnWholePixels();
 };
 
-void TestAppIcon::iconHasEverySize() {
+void AppIconTest::iconHasEverySize() {
     const QIcon icon = velmora::VelmoraIcon();
     const QList<QSize> sizes = icon.availableSizes();
     for (int size : velmora::VelmoraIconSizes()) {
@@ -24,14 +24,14 @@ void TestAppIcon::iconHasEverySize() {
     QVERIFY(velmora::VelmoraIconSizes().contains(32)); // the About box's picture
 }
 
-void TestAppIcon::faceIsRoundAndOpaque_data() {
+void AppIconTest::faceIsRoundAndOpaque_data() {
     QTest::addColumn<int>("size");
     for (int size : velmora::VelmoraIconSizes()) {
         QTest::addRow("%d px", size) << size;
     }
 }
 
-void TestAppIcon::faceIsRoundAndOpaque() {
+void AppIconTest::faceIsRoundAndOpaque() {
     QFETCH(int, size);
     const QImage image = velmora::RenderVelmoraIcon(size);
     QCOMPARE(image.size(), QSize(size, size));
@@ -48,7 +48,7 @@ void TestAppIcon::faceIsRoundAndOpaque() {
     }
 }
 
-void TestAppIcon::smallSizesStayOnWholePixels_data() {
+void AppIconTest::smallSizesStayOnWholePixels_data() {
     QTest::addColumn<int>("size");
     for (int size : {16, 22, 24, 32}) {
         QTest::addRow("%d px", size) << size;
@@ -57,7 +57,7 @@ void TestAppIcon::smallSizesStayOnWholePixels_data() {
 
 // Around the centre of a small icon every pixel is either the white face or the hands' ink: no
 // half-covered pixel blurs the hands.
-void TestAppIcon::smallSizesStayOnWholePixels() {
+void AppIconTest::smallSizesStayOnWholePixels() {
     QFETCH(int, size);
     const QImage image = velmora::RenderVelmoraIcon(size);
     const int c = size / 2;
@@ -82,5 +82,5 @@ void TestAppIcon::smallSizesStayOnWholePixels() {
     QVERIFY(inkPixels >= 8);
 }
 
-QTEST_MAIN(TestAppIcon)
+QTEST_MAIN(AppIconTest)
 #include "tst_app_icon.moc"

@@ -73,7 +73,7 @@ const char* const Version22 = R"(REGEDIT4
 
 } // namespace
 
-class TstMainForm : public QObject {
+class MainFormTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -109,19 +109,19 @@ private:
     QByteArray ReadSettings() const;
     void Start();
     // A start-up on forms that is to fail; the forms stay as the failure leaves them.
-    void StartFailing(TApplicationForms& forms);
+    void StartFailing(ApplicationForms& forms);
     void Finish();
     void BlockTheSave();
 
     std::unique_ptr<QTemporaryDir> Config;
-    std::unique_ptr<TApplicationForms> Forms;
+    std::unique_ptr<ApplicationForms> Forms;
     std::vector<test::ServiceCall> TrayCalls;
     test::FakeStatusIconService* Tray = nullptr;
     std::vector<std::string> Errors;
     std::vector<int> Quits; // exit statuses the program asked its event loop to end with
 };
 
-void TstMainForm::init() {
+void MainFormTest::init() {
     Config = std::make_unique<QTemporaryDir>();
     QVERIFY(Config->isValid());
     qputenv("XDG_CONFIG_HOME", Config->path().toLocal8Bit());
@@ -136,37 +136,37 @@ void TstMainForm::init() {
     platform::SetErrorSink([this](const std::string&, const std::string& text) { Errors.push_back(text); });
 }
 
-void TstMainForm::cleanup() {
+void MainFormTest::cleanup() {
     Finish();
     platform::SetErrorSink(nullptr);
     SetStatusIconServiceFactory({});
     Tray = nullptr;
 }
 
-void TstMainForm::WriteSettings(const QByteArray& text) {
+void MainFormTest::WriteSettings(const QByteArray& text) {
     QVERIFY(QDir().mkpath(Config->path() + QStringLiteral("/velmora")));
     QFile file(SettingsPath());
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(text);
 }
 
-QByteArray TstMainForm::ReadSettings() const {
+QByteArray MainFormTest::ReadSettings() const {
     QFile file(SettingsPath());
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void TstMainForm::Start() {
+void MainFormTest::Start() {
     // The program's request to end is recorded: it would quit the test's own event loops.
     Forms = StartApplication([this](int exitCode) { Quits.push_back(exitCode); });
 }
 
-void TstMainForm::StartFailing(TApplicationForms& forms) {
+void MainFormTest::StartFailing(ApplicationForms& forms) {
     QVERIFY_THROWS_EXCEPTION(std::exception,
                              StartApplication(forms, [this](int exitCode) { Quits.push_back(exitCode); }));
 }
 
 // Ends what a test started: closes the clocks still open and lets their deferred deletes run.
-void TstMainForm::Finish() {
+void MainFormTest::Finish() {
     test::CloseApplication(Forms);
 }
 
@@ -186,7 +186,7 @@ static void AcceptDialogWhenShown(bool& cancelWasDisabled, int& zoneShown) {
     poll->start(20);
 }
 
-void TstMainForm::firstStartMakesOneClockAndSavesNothingUntilExit() {
+void MainFormTest::firstStartMakesOneClockAndSavesNothingUntilExit() {
     bool cancelWasDisabled = false;
     int zoneShown = -1;
     AcceptDialogWhenShown(cancelWasDisabled, zoneShown);
@@ -217,7 +217,7 @@ void TstMainForm::firstStartMakesOneClockAndSavesNothingUntilExit() {
     QVERIFY(saved.contains("\"Hiden\"=dword:00000000"));
 }
 
-void TstMainForm::secondStartRestoresTheSavedSet() {
+void MainFormTest::secondStartRestoresTheSavedSet() {
     WriteSettings(TwoClocks(false));
     Start();
     TMainForm& owner = *Forms->MainForm;
@@ -244,7 +244,7 @@ void TstMainForm::secondStartRestoresTheSavedSet() {
     QCOMPARE(Forms->MainForm->ClockList()[1]->pos(), QPoint(-10, 300));
 }
 
-void TstMainForm::hiddenSetStaysHiddenUntilTheTrayClick() {
+void MainFormTest::hiddenSetStaysHiddenUntilTheTrayClick() {
     WriteSettings(TwoClocks(true));
     Start();
     TMainForm& owner = *Forms->MainForm;
@@ -263,7 +263,7 @@ void TstMainForm::hiddenSetStaysHiddenUntilTheTrayClick() {
     QCOMPARE(owner.ShowHideItem->text(), QStringLiteral("&Hide"));
 }
 
-void TstMainForm::planningShowsInTheTrayTipAndATrayClickEndsIt() {
+void MainFormTest::planningShowsInTheTrayTipAndATrayClickEndsIt() {
     WriteSettings(TwoClocks(false));
     Start();
     TMainForm& owner = *Forms->MainForm;
@@ -291,7 +291,7 @@ void TstMainForm::planningShowsInTheTrayTipAndATrayClickEndsIt() {
     QVERIFY(!london->InfoLabel->Caption().startsWith(QLatin1Char('+')));
 }
 
-void TstMainForm::trayTipCountsTheClocks() {
+void MainFormTest::trayTipCountsTheClocks() {
     WriteSettings(TwoClocks(false));
     Start();
     TMainForm& owner = *Forms->MainForm;
@@ -307,7 +307,7 @@ void TstMainForm::trayTipCountsTheClocks() {
     QCOMPARE(owner.WinTray->ToolTip(), QStringLiteral("Velmora\n3 clocks, hidden"));
 }
 
-void TstMainForm::trayClickDoesNothingWhileTheDialogIsOpen() {
+void MainFormTest::trayClickDoesNothingWhileTheDialogIsOpen() {
     WriteSettings(TwoClocks(false));
     Start();
     TMainForm& owner = *Forms->MainForm;
@@ -328,7 +328,7 @@ void TstMainForm::trayClickDoesNothingWhileTheDialogIsOpen() {
     QVERIFY(owner.ShowHideItem->isEnabled());
 }
 
-void TstMainForm::doubleClickLeavesTheSetAsItWas() {
+void MainFormTest::doubleClickLeavesTheSetAsItWas() {
     WriteSettings(TwoClocks(false));
     Start();
     TMainForm& owner = *Forms->MainForm;
@@ -342,7 +342,7 @@ void TstMainForm::doubleClickLeavesTheSetAsItWas() {
     }
 }
 
-void TstMainForm::trayMenuItemsRunTheirCommands() {
+void MainFormTest::trayMenuItemsRunTheirCommands() {
     WriteSettings(TwoClocks(false));
     Start();
     TMainForm& owner = *Forms->MainForm;
@@ -375,7 +375,7 @@ void TstMainForm::trayMenuItemsRunTheirCommands() {
     QVERIFY(ReadSettings().contains("\"Hiden\"=dword:00000001"));
 }
 
-void TstMainForm::migratedSettingsLoad() {
+void MainFormTest::migratedSettingsLoad() {
     WriteSettings(Version22);
     Start();
     TMainForm& owner = *Forms->MainForm;
@@ -395,7 +395,7 @@ void TstMainForm::migratedSettingsLoad() {
     QVERIFY(saved.contains("\"ShowSeconds\"=dword:00000001"));
 }
 
-void TstMainForm::corruptFileEndsTheStartUpAndStaysUntouched() {
+void MainFormTest::corruptFileEndsTheStartUpAndStaysUntouched() {
     const QByteArray corrupt =
         "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Orvanti\\Velmora\\2.4]\n\"Number of Clocks\"=dwrd:1\n";
     WriteSettings(corrupt);
@@ -412,7 +412,7 @@ void TstMainForm::corruptFileEndsTheStartUpAndStaysUntouched() {
     QVERIFY(!Forms);
 }
 
-void TstMainForm::failureAfterTheFirstClocksLeavesNoClockBehind() {
+void MainFormTest::failureAfterTheFirstClocksLeavesNoClockBehind() {
     // The second clock key lacks "Clock.Top" and everything after it.
     QByteArray settings = TwoClocks(false);
     settings.truncate(settings.indexOf("\"Clock.Top\"=dword:0000012c"));
@@ -431,13 +431,13 @@ void TstMainForm::failureAfterTheFirstClocksLeavesNoClockBehind() {
     }
 }
 
-void TstMainForm::clocksBeforeAnUnreadableOneRunAndShowBeforeTheFailure() {
+void MainFormTest::clocksBeforeAnUnreadableOneRunAndShowBeforeTheFailure() {
     // As a load of one clock at a time: clock 0 is placed, applied, started and shown, then the
     // second clock key's missing "Clock.Top" ends the start-up.
     QByteArray settings = TwoClocks(false);
     settings.truncate(settings.indexOf("\"Clock.Top\"=dword:0000012c"));
     WriteSettings(settings);
-    TApplicationForms forms;
+    ApplicationForms forms;
     StartFailing(forms);
     QVERIFY(forms.MainForm);
     TMainForm& owner = *forms.MainForm;
@@ -452,7 +452,7 @@ void TstMainForm::clocksBeforeAnUnreadableOneRunAndShowBeforeTheFailure() {
     QVERIFY(Errors.empty()); // the failure is the caller's to report
 }
 
-void TstMainForm::failedLoadNeverSavesWhateverEndsTheProgram_data() {
+void MainFormTest::failedLoadNeverSavesWhateverEndsTheProgram_data() {
     QTest::addColumn<QByteArray>("settings");
     QTest::addColumn<bool>("bySignal");
     const QByteArray twoClocks = TwoClocks(false);
@@ -468,13 +468,13 @@ void TstMainForm::failedLoadNeverSavesWhateverEndsTheProgram_data() {
     QTest::addRow("no Hiden, Exit") << noHidden << false;
 }
 
-void TstMainForm::failedLoadNeverSavesWhateverEndsTheProgram() {
+void MainFormTest::failedLoadNeverSavesWhateverEndsTheProgram() {
     // While the failure's box is up, the program can still be ended: by a signal or the
     // session's end, or by Exit in the tray menu. The half-loaded set is never saved.
     QFETCH(QByteArray, settings);
     QFETCH(bool, bySignal);
     WriteSettings(settings);
-    TApplicationForms forms;
+    ApplicationForms forms;
     StartFailing(forms);
     QVERIFY(forms.MainForm);
     TMainForm& owner = *forms.MainForm;
@@ -491,7 +491,7 @@ void TstMainForm::failedLoadNeverSavesWhateverEndsTheProgram() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void TstMainForm::failedSaveKeepsTheClocksOpen() {
+void MainFormTest::failedSaveKeepsTheClocksOpen() {
     WriteSettings(TwoClocks(false));
     Start();
     TMainForm& owner = *Forms->MainForm;
@@ -512,7 +512,7 @@ void TstMainForm::failedSaveKeepsTheClocksOpen() {
     }
 }
 
-void TstMainForm::windowManagerCloseEndsTheProgramWithEveryClockSaved() {
+void MainFormTest::windowManagerCloseEndsTheProgramWithEveryClockSaved() {
     WriteSettings(TwoClocks(false));
     Start();
     TMainForm& owner = *Forms->MainForm;
@@ -530,13 +530,13 @@ void TstMainForm::windowManagerCloseEndsTheProgramWithEveryClockSaved() {
 }
 
 // The settings folder turns into a file: the save cannot write, and the old file is elsewhere.
-void TstMainForm::BlockTheSave() {
+void MainFormTest::BlockTheSave() {
     QVERIFY(QDir(Config->path()).rename(QStringLiteral("velmora"), QStringLiteral("velmora.kept")));
     QFile blocker(Config->path() + QStringLiteral("/velmora"));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
 }
 
-void TstMainForm::failedSaveAtTheSessionsEndEndsWithStatusOneAndNoBox() {
+void MainFormTest::failedSaveAtTheSessionsEndEndsWithStatusOneAndNoBox() {
     const QByteArray stored = TwoClocks(false);
     WriteSettings(stored);
     Start();
@@ -571,7 +571,7 @@ void TstMainForm::failedSaveAtTheSessionsEndEndsWithStatusOneAndNoBox() {
     QCOMPARE(kept.readAll(), stored);
 }
 
-void TstMainForm::exitFromTheTrayWhileTheDialogRunsClosesEverything() {
+void MainFormTest::exitFromTheTrayWhileTheDialogRunsClosesEverything() {
     WriteSettings(TwoClocks(false));
     Start();
     TMainForm& owner = *Forms->MainForm;
@@ -591,7 +591,7 @@ void TstMainForm::exitFromTheTrayWhileTheDialogRunsClosesEverything() {
     QVERIFY(ReadSettings().contains("\"Number of Clocks\"=dword:00000002"));
 }
 
-void TstMainForm::trayBringsBackAMinimisedDialog() {
+void MainFormTest::trayBringsBackAMinimisedDialog() {
     WriteSettings(TwoClocks(false));
     Start();
     TMainForm& owner = *Forms->MainForm;
@@ -614,7 +614,7 @@ void TstMainForm::trayBringsBackAMinimisedDialog() {
     QVERIFY(backAfterMenu);
 }
 
-void TstMainForm::clockOffEveryScreenComesBackInside_data() {
+void MainFormTest::clockOffEveryScreenComesBackInside_data() {
     QTest::addColumn<QByteArray>("left");
     QTest::addColumn<QByteArray>("top");
     QTest::addColumn<bool>("moves");
@@ -623,7 +623,7 @@ void TstMainForm::clockOffEveryScreenComesBackInside_data() {
     QTest::addRow("partly left stays") << QByteArray("fffffffc") << QByteArray("00000050") << false;
 }
 
-void TstMainForm::clockOffEveryScreenComesBackInside() {
+void MainFormTest::clockOffEveryScreenComesBackInside() {
     QFETCH(QByteArray, left);
     QFETCH(QByteArray, top);
     QFETCH(bool, moves);
@@ -656,7 +656,7 @@ void TstMainForm::clockOffEveryScreenComesBackInside() {
     QVERIFY(saved.contains("\"Clock.Top\"=dword:" + QByteArray::number(shown.y(), 16).rightJustified(8, '0')));
 }
 
-void TstMainForm::macroHelpIsTheCaptionFieldsHint() {
+void MainFormTest::macroHelpIsTheCaptionFieldsHint() {
     WriteSettings(TwoClocks(false));
     Start();
     const QString hint = Controls(*Forms->ConfigForm).CaptionEdit->toolTip();
@@ -665,5 +665,5 @@ void TstMainForm::macroHelpIsTheCaptionFieldsHint() {
     QVERIFY(hint.endsWith(QStringLiteral("  $SHORTWEEKDAY - Short day of the week (for example, Mon)")));
 }
 
-QTEST_MAIN(TstMainForm)
+QTEST_MAIN(MainFormTest)
 #include "tst_main_form.moc"

@@ -12,7 +12,7 @@
 
 using namespace velmora;
 
-class TstNoTrayNotice : public QObject {
+class NoTrayNoticeTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -41,7 +41,7 @@ private slots:
         tray.SetActive(true);
         QStringList shown;
         constexpr int GraceMs = 200;
-        TNoTrayNotice notice(
+        NoTrayNotice notice(
             tray, [&shown](const QString& text) { shown << text; }, GraceMs);
 
         if (comesDuringTheGrace) {
@@ -78,5 +78,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstNoTrayNotice)
+QTEST_MAIN(NoTrayNoticeTest)
 #include "tst_no_tray_notice.moc"

@@ -16,9 +16,9 @@
 
 using namespace velmora;
 using namespace std::chrono_literals;
-using TStatus = RunningCopyAnswer::TStatus;
+using AnswerStatus = RunningCopyAnswer::AnswerStatus;
 
-class TstRunningCopy : public QObject {
+class RunningCopyTest : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -42,15 +42,15 @@ private:
     std::unique_ptr<QTemporaryDir> Runtime;
 };
 
-void TstRunningCopy::init() {
+void RunningCopyTest::init() {
     Config = std::make_unique<QTemporaryDir>();
     Runtime = std::make_unique<QTemporaryDir>();
     QVERIFY(Config->isValid() && Runtime->isValid());
 }
 
-void TstRunningCopy::runningCopyAnswersWithItsClocks() {
-    TSingleInstance copy(Settings(), Runtime->path());
-    QCOMPARE(copy.Claim(1s), TSingleInstance::TClaim::First);
+void RunningCopyTest::runningCopyAnswersWithItsClocks() {
+    SingleInstance copy(Settings(), Runtime->path());
+    QCOMPARE(copy.Claim(1s), SingleInstance::ClaimResult::First);
     int shown = 0;
     QVERIFY(copy.Listen([&shown] { ++shown; }));
     std::vector<LiveClock> clocks(2);
@@ -64,36 +64,36 @@ void TstRunningCopy::runningCopyAnswersWithItsClocks() {
         return EncodeLiveClocks(clocks);
     });
     const RunningCopyAnswer answer = Ask(copy.SocketPath(), 5s);
-    QCOMPARE(int(answer.Status), int(TStatus::Answered));
+    QCOMPARE(int(answer.Status), int(AnswerStatus::Answered));
     QVERIFY(answer.Clocks == clocks);
     QCOMPARE(asked, 1);
     QCOMPARE(shown, 0); // asking shows nothing
     // Each request gets the clocks as they are then: a clock closed in between is gone.
     clocks.pop_back();
     const RunningCopyAnswer again = Ask(copy.SocketPath(), 5s);
-    QCOMPARE(int(again.Status), int(TStatus::Answered));
+    QCOMPARE(int(again.Status), int(AnswerStatus::Answered));
     QVERIFY(again.Clocks == clocks);
     QCOMPARE(asked, 2);
     // The same socket still takes "show".
-    TSingleInstance later(Settings(), Runtime->path());
-    QCOMPARE(later.Claim(5s), TSingleInstance::TClaim::Notified);
+    SingleInstance later(Settings(), Runtime->path());
+    QCOMPARE(later.Claim(5s), SingleInstance::ClaimResult::Notified);
     QTRY_COMPARE(shown, 1);
 }
 
-void TstRunningCopy::noCopyIsNotRunning() {
-    TSingleInstance none(Settings(), Runtime->path());
-    QCOMPARE(int(AskRunningCopy(none.SocketPath().toStdString(), 1s).Status), int(TStatus::NotRunning));
-    QCOMPARE(int(AskRunningCopy(std::string(200, 'x'), 1s).Status), int(TStatus::NotRunning));
+void RunningCopyTest::noCopyIsNotRunning() {
+    SingleInstance none(Settings(), Runtime->path());
+    QCOMPARE(int(AskRunningCopy(none.SocketPath().toStdString(), 1s).Status), int(AnswerStatus::NotRunning));
+    QCOMPARE(int(AskRunningCopy(std::string(200, 'x'), 1s).Status), int(AnswerStatus::NotRunning));
 }
 
-void TstRunningCopy::copyWithoutAnAnswerIsSkipped() {
-    TSingleInstance copy(Settings(), Runtime->path());
-    QCOMPARE(copy.Claim(1s), TSingleInstance::TClaim::First);
+void RunningCopyTest::copyWithoutAnAnswerIsSkipped() {
+    SingleInstance copy(Settings(), Runtime->path());
+    QCOMPARE(copy.Claim(1s), SingleInstance::ClaimResult::First);
     QVERIFY(copy.Listen([] {}));
-    QCOMPARE(int(Ask(copy.SocketPath(), 5s).Status), int(TStatus::NoAnswer));
+    QCOMPARE(int(Ask(copy.SocketPath(), 5s).Status), int(AnswerStatus::NoAnswer));
 }
 
-void TstRunningCopy::copyThatNeverAcceptsIsGivenUpAfterTheLimit() {
+void RunningCopyTest::copyThatNeverAcceptsIsGivenUpAfterTheLimit() {
     // A hung copy: its socket listens, nobody reads.
     const QString path = Runtime->filePath(QStringLiteral("hung.socket"));
     const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -106,10 +106,10 @@ void TstRunningCopy::copyThatNeverAcceptsIsGivenUpAfterTheLimit() {
     QCOMPARE(::listen(listener, 4), 0);
     QElapsedTimer timer;
     timer.start();
-    QCOMPARE(int(AskRunningCopy(path.toStdString(), 300ms).Status), int(TStatus::NoAnswer));
+    QCOMPARE(int(AskRunningCopy(path.toStdString(), 300ms).Status), int(AnswerStatus::NoAnswer));
     QVERIFY(timer.elapsed() >= 250);
     ::close(listener);
 }
 
-QTEST_MAIN(TstRunningCopy)
+QTEST_MAIN(RunningCopyTest)
 #include "tst_running_copy.moc"

@@ -17,9 +17,9 @@
 
 using namespace velmora;
 using namespace std::chrono_literals;
-using TClaim = TSingleInstance::TClaim;
+using ClaimResult = SingleInstance::ClaimResult;
 
-class TstSingleInstance : public QObject {
+class SingleInstanceTest : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -40,46 +40,46 @@ private:
     std::unique_ptr<QTemporaryDir> Runtime;
 };
 
-void TstSingleInstance::init() {
+void SingleInstanceTest::init() {
     Config = std::make_unique<QTemporaryDir>();
     Runtime = std::make_unique<QTemporaryDir>();
     QVERIFY(Config->isValid() && Runtime->isValid());
 }
 
-void TstSingleInstance::laterClaimOnTheSameFileAsksTheFirstToShow() {
-    TSingleInstance first(Settings(QStringLiteral("registry.reg")), Runtime->path());
-    QCOMPARE(first.Claim(1s), TClaim::First);
+void SingleInstanceTest::laterClaimOnTheSameFileAsksTheFirstToShow() {
+    SingleInstance first(Settings(QStringLiteral("registry.reg")), Runtime->path());
+    QCOMPARE(first.Claim(1s), ClaimResult::First);
     int shown = 0;
     QVERIFY(first.Listen([&shown] { ++shown; }));
 
-    TSingleInstance second(Settings(QStringLiteral("registry.reg")), Runtime->path());
-    QCOMPARE(second.Claim(5s), TClaim::Notified);
+    SingleInstance second(Settings(QStringLiteral("registry.reg")), Runtime->path());
+    QCOMPARE(second.Claim(5s), ClaimResult::Notified);
     QTRY_COMPARE(shown, 1);
-    TSingleInstance third(Settings(QStringLiteral("./registry.reg")), Runtime->path());
-    QCOMPARE(third.Claim(5s), TClaim::Notified);
+    SingleInstance third(Settings(QStringLiteral("./registry.reg")), Runtime->path());
+    QCOMPARE(third.Claim(5s), ClaimResult::Notified);
     QTRY_COMPARE(shown, 2);
 }
 
-void TstSingleInstance::otherSettingsFilesAreOtherInstances() {
-    TSingleInstance first(Settings(QStringLiteral("a/registry.reg")), Runtime->path());
-    TSingleInstance other(Settings(QStringLiteral("b/registry.reg")), Runtime->path());
-    QCOMPARE(first.Claim(1s), TClaim::First);
-    QCOMPARE(other.Claim(1s), TClaim::First);
+void SingleInstanceTest::otherSettingsFilesAreOtherInstances() {
+    SingleInstance first(Settings(QStringLiteral("a/registry.reg")), Runtime->path());
+    SingleInstance other(Settings(QStringLiteral("b/registry.reg")), Runtime->path());
+    QCOMPARE(first.Claim(1s), ClaimResult::First);
+    QCOMPARE(other.Claim(1s), ClaimResult::First);
     QVERIFY(first.LockPath() != other.LockPath());
     QVERIFY(first.SocketPath() != other.SocketPath());
 }
 
-void TstSingleInstance::sameFileThroughALinkIsTheSameInstance() {
+void SingleInstanceTest::sameFileThroughALinkIsTheSameInstance() {
     QVERIFY(QDir(Config->path()).mkpath(QStringLiteral("real")));
     QVERIFY(QFile::link(Settings(QStringLiteral("real")), Settings(QStringLiteral("link"))));
-    QCOMPARE(TSingleInstance::CanonicalSettingsPath(Settings(QStringLiteral("link/registry.reg"))),
-             TSingleInstance::CanonicalSettingsPath(Settings(QStringLiteral("real/registry.reg"))));
+    QCOMPARE(SingleInstance::CanonicalSettingsPath(Settings(QStringLiteral("link/registry.reg"))),
+             SingleInstance::CanonicalSettingsPath(Settings(QStringLiteral("real/registry.reg"))));
 }
 
-void TstSingleInstance::lockOfADeadCopyIsTakenOver() {
+void SingleInstanceTest::lockOfADeadCopyIsTakenOver() {
     // A copy killed with SIGKILL leaves its lock file, naming its process (here one above any
     // process number the system hands out), and its socket file.
-    TSingleInstance instance(Settings(QStringLiteral("registry.reg")), Runtime->path());
+    SingleInstance instance(Settings(QStringLiteral("registry.reg")), Runtime->path());
     {
         QFile lock(instance.LockPath());
         QVERIFY(lock.open(QIODevice::WriteOnly));
@@ -87,83 +87,83 @@ void TstSingleInstance::lockOfADeadCopyIsTakenOver() {
         QFile socket(instance.SocketPath());
         QVERIFY(socket.open(QIODevice::WriteOnly));
     }
-    QCOMPARE(instance.Claim(1s), TClaim::First);
+    QCOMPARE(instance.Claim(1s), ClaimResult::First);
     int shown = 0;
     QVERIFY(instance.Listen([&shown] { ++shown; }));
-    TSingleInstance later(Settings(QStringLiteral("registry.reg")), Runtime->path());
-    QCOMPARE(later.Claim(5s), TClaim::Notified);
+    SingleInstance later(Settings(QStringLiteral("registry.reg")), Runtime->path());
+    QCOMPARE(later.Claim(5s), ClaimResult::Notified);
     QTRY_COMPARE(shown, 1);
 }
 
-void TstSingleInstance::unansweredLockGivesNoAnswer() {
-    TSingleInstance first(Settings(QStringLiteral("registry.reg")), Runtime->path());
-    QCOMPARE(first.Claim(1s), TClaim::First); // and never listens
-    TSingleInstance second(Settings(QStringLiteral("registry.reg")), Runtime->path());
-    QCOMPARE(second.Claim(300ms), TClaim::NoAnswer);
+void SingleInstanceTest::unansweredLockGivesNoAnswer() {
+    SingleInstance first(Settings(QStringLiteral("registry.reg")), Runtime->path());
+    QCOMPARE(first.Claim(1s), ClaimResult::First); // and never listens
+    SingleInstance second(Settings(QStringLiteral("registry.reg")), Runtime->path());
+    QCOMPARE(second.Claim(300ms), ClaimResult::NoAnswer);
 }
 
-void TstSingleInstance::unwritableFolderRunsUnguarded() {
+void SingleInstanceTest::unwritableFolderRunsUnguarded() {
     // The lock lives beside the settings file; a folder that cannot be made there leaves none.
     QFile blocker(Settings(QStringLiteral("file")));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    TSingleInstance instance(Settings(QStringLiteral("file/velmora/registry.reg")), Runtime->path());
-    QCOMPARE(instance.Claim(1s), TClaim::Unguarded);
+    SingleInstance instance(Settings(QStringLiteral("file/velmora/registry.reg")), Runtime->path());
+    QCOMPARE(instance.Claim(1s), ClaimResult::Unguarded);
 }
 
-void TstSingleInstance::copiesWithOtherRuntimeFoldersShareTheGuard() {
+void SingleInstanceTest::copiesWithOtherRuntimeFoldersShareTheGuard() {
     // Another XDG_RUNTIME_DIR (another session, an unset one) is still the same settings file.
     QTemporaryDir otherRuntime;
-    TSingleInstance first(Settings(QStringLiteral("registry.reg")), Runtime->path());
-    QCOMPARE(first.Claim(1s), TClaim::First);
+    SingleInstance first(Settings(QStringLiteral("registry.reg")), Runtime->path());
+    QCOMPARE(first.Claim(1s), ClaimResult::First);
     int shown = 0;
     QVERIFY(first.Listen([&shown] { ++shown; }));
-    TSingleInstance second(Settings(QStringLiteral("registry.reg")), otherRuntime.path());
-    QCOMPARE(second.Claim(5s), TClaim::Notified);
+    SingleInstance second(Settings(QStringLiteral("registry.reg")), otherRuntime.path());
+    QCOMPARE(second.Claim(5s), ClaimResult::Notified);
     QTRY_COMPARE(shown, 1);
     QVERIFY(QFileInfo(first.LockPath()).absolutePath() ==
             QFileInfo(Settings(QStringLiteral("registry.reg"))).absolutePath());
 }
 
-void TstSingleInstance::noRuntimeFolderStillGuards() {
-    TSingleInstance first(Settings(QStringLiteral("registry.reg")), QString());
-    QCOMPARE(first.Claim(1s), TClaim::First);
+void SingleInstanceTest::noRuntimeFolderStillGuards() {
+    SingleInstance first(Settings(QStringLiteral("registry.reg")), QString());
+    QCOMPARE(first.Claim(1s), ClaimResult::First);
     QVERIFY(!first.Listen([] {}));
-    TSingleInstance second(Settings(QStringLiteral("registry.reg")), Runtime->path());
-    QCOMPARE(second.Claim(300ms), TClaim::NoAnswer);
+    SingleInstance second(Settings(QStringLiteral("registry.reg")), Runtime->path());
+    QCOMPARE(second.Claim(300ms), ClaimResult::NoAnswer);
 }
 
-void TstSingleInstance::fallbackRuntimeFolderIsPrivate() {
+void SingleInstanceTest::fallbackRuntimeFolderIsPrivate() {
     const QString own = Runtime->filePath(QStringLiteral("velmora-%1").arg(::getuid()));
     // An existing XDG_RUNTIME_DIR is taken as it is.
-    QCOMPARE(TSingleInstance::RuntimeFolderFor(Config->path(), Runtime->path()), Config->path());
+    QCOMPARE(SingleInstance::RuntimeFolderFor(Config->path(), Runtime->path()), Config->path());
     // Without one: a folder of this user's own, made with mode 0700.
-    QCOMPARE(TSingleInstance::RuntimeFolderFor(QString(), Runtime->path()), own);
+    QCOMPARE(SingleInstance::RuntimeFolderFor(QString(), Runtime->path()), own);
     struct stat st {};
     QCOMPARE(::stat(QFile::encodeName(own).constData(), &st), 0);
     QCOMPARE(st.st_mode & 07777, 0700u);
-    QCOMPARE(TSingleInstance::RuntimeFolderFor(QStringLiteral("relative"), Runtime->path()), own);
+    QCOMPARE(SingleInstance::RuntimeFolderFor(QStringLiteral("relative"), Runtime->path()), own);
     // One that others can enter, or a link, or a file put there first, is nobody's to trust.
     QVERIFY(QFile::setPermissions(own, QFile::Permissions(0x7777)));
-    QCOMPARE(TSingleInstance::RuntimeFolderFor(QString(), Runtime->path()), QString());
+    QCOMPARE(SingleInstance::RuntimeFolderFor(QString(), Runtime->path()), QString());
     QVERIFY(QDir(own).removeRecursively());
     QVERIFY(QFile::link(Config->path(), own));
-    QCOMPARE(TSingleInstance::RuntimeFolderFor(QString(), Runtime->path()), QString());
+    QCOMPARE(SingleInstance::RuntimeFolderFor(QString(), Runtime->path()), QString());
     QVERIFY(QFile::remove(own));
     QFile squatted(own);
     QVERIFY(squatted.open(QIODevice::WriteOnly));
     squatted.close();
-    QCOMPARE(TSingleInstance::RuntimeFolderFor(QString(), Runtime->path()), QString());
+    QCOMPARE(SingleInstance::RuntimeFolderFor(QString(), Runtime->path()), QString());
 }
 
-void TstSingleInstance::hostileClientsAreDroppedAndAShowStillGetsThrough() {
-    TSingleInstance first(Settings(QStringLiteral("registry.reg")), Runtime->path());
+void SingleInstanceTest::hostileClientsAreDroppedAndAShowStillGetsThrough() {
+    SingleInstance first(Settings(QStringLiteral("registry.reg")), Runtime->path());
     LocalClientLimits limits;
     limits.Deadline = 300ms;
     limits.LineLimit = 64;
     limits.MaxClients = 3;
     first.SetClientLimits(limits);
-    QCOMPARE(first.Claim(1s), TClaim::First);
+    QCOMPARE(first.Claim(1s), ClaimResult::First);
     int shown = 0;
     QVERIFY(first.Listen([&shown] { ++shown; }));
 
@@ -189,10 +189,10 @@ void TstSingleInstance::hostileClientsAreDroppedAndAShowStillGetsThrough() {
     QTRY_COMPARE(first.ClientCount(), 0);
 
     // The channel still answers.
-    TSingleInstance later(Settings(QStringLiteral("registry.reg")), Runtime->path());
-    QCOMPARE(later.Claim(5s), TClaim::Notified);
+    SingleInstance later(Settings(QStringLiteral("registry.reg")), Runtime->path());
+    QCOMPARE(later.Claim(5s), ClaimResult::Notified);
     QTRY_COMPARE(shown, 1);
 }
 
-QTEST_MAIN(TstSingleInstance)
+QTEST_MAIN(SingleInstanceTest)
 #include "tst_single_instance.moc"

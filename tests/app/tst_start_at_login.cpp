@@ -40,7 +40,7 @@ std::string TwoHiddenClocks() {
 
 } // namespace
 
-class TstStartAtLogin : public QObject {
+class StartAtLoginTest : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -62,12 +62,12 @@ private:
     void Start();
 
     std::unique_ptr<QTemporaryDir> Config;
-    std::unique_ptr<TApplicationForms> Forms;
+    std::unique_ptr<ApplicationForms> Forms;
     std::vector<test::ServiceCall> TrayCalls;
     std::vector<std::string> Errors;
 };
 
-void TstStartAtLogin::init() {
+void StartAtLoginTest::init() {
     Config = std::make_unique<QTemporaryDir>();
     QVERIFY(Config->isValid());
     qputenv("XDG_CONFIG_HOME", Config->path().toLocal8Bit());
@@ -76,14 +76,14 @@ void TstStartAtLogin::init() {
     platform::SetErrorSink([this](const std::string&, const std::string& text) { Errors.push_back(text); });
 }
 
-void TstStartAtLogin::cleanup() {
+void StartAtLoginTest::cleanup() {
     test::CloseApplication(Forms);
     QCoreApplication::removePostedEvents(qApp, QEvent::MetaCall);
     platform::SetErrorSink(nullptr);
     SetStatusIconServiceFactory({});
 }
 
-void TstStartAtLogin::Start() {
+void StartAtLoginTest::Start() {
     QVERIFY(QDir().mkpath(Config->path() + QStringLiteral("/velmora")));
     QFile file(Config->path() + QStringLiteral("/velmora/registry.reg"));
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -92,7 +92,7 @@ void TstStartAtLogin::Start() {
     Forms = StartApplication();
 }
 
-void TstStartAtLogin::entryPathFollowsXdgConfigHome_data() {
+void StartAtLoginTest::entryPathFollowsXdgConfigHome_data() {
     QTest::addColumn<QString>("xdg");
     QTest::addColumn<QString>("path");
     QTest::addRow("absolute XDG_CONFIG_HOME") << "/x/conf/"
@@ -103,13 +103,13 @@ void TstStartAtLogin::entryPathFollowsXdgConfigHome_data() {
                                              << "/home/u/.config/autostart/velmora.desktop";
 }
 
-void TstStartAtLogin::entryPathFollowsXdgConfigHome() {
+void StartAtLoginTest::entryPathFollowsXdgConfigHome() {
     QFETCH(QString, xdg);
     QFETCH(QString, path);
-    QCOMPARE(TAutostart::EntryPathFor(xdg, QStringLiteral("/home/u")), path);
+    QCOMPARE(AutostartEntry::EntryPathFor(xdg, QStringLiteral("/home/u")), path);
 }
 
-void TstStartAtLogin::execLineQuotesTheProgram_data() {
+void StartAtLoginTest::execLineQuotesTheProgram_data() {
     QTest::addColumn<QString>("program");
     QTest::addColumn<QString>("exec");
     QTest::addRow("plain path") << "/usr/bin/velmora"
@@ -122,16 +122,16 @@ void TstStartAtLogin::execLineQuotesTheProgram_data() {
                                      << "Exec=/100%%/velmora\n";
 }
 
-void TstStartAtLogin::execLineQuotesTheProgram() {
+void StartAtLoginTest::execLineQuotesTheProgram() {
     QFETCH(QString, program);
     QFETCH(QString, exec);
-    const QString text = TAutostart(EntryPath(), program).EntryText();
+    const QString text = AutostartEntry(EntryPath(), program).EntryText();
     QVERIFY2(text.contains(QLatin1Char('\n') + exec), qPrintable(text));
     QVERIFY(text.startsWith(QStringLiteral("[Desktop Entry]\nType=Application\n")));
 }
 
-void TstStartAtLogin::enablingWritesAndDisablingRemoves() {
-    TAutostart autostart(EntryPath(), QStringLiteral("/usr/bin/velmora"));
+void StartAtLoginTest::enablingWritesAndDisablingRemoves() {
+    AutostartEntry autostart(EntryPath(), QStringLiteral("/usr/bin/velmora"));
     QVERIFY(!autostart.Enabled());
     autostart.SetEnabled(true); // makes the folder too
     QVERIFY(autostart.Enabled());
@@ -146,12 +146,12 @@ void TstStartAtLogin::enablingWritesAndDisablingRemoves() {
     QVERIFY(!autostart.Enabled());
 }
 
-void TstStartAtLogin::failureNamesTheEntryAndChangesNothing() {
+void StartAtLoginTest::failureNamesTheEntryAndChangesNothing() {
     // A file where the autostart folder belongs.
     QFile blocker(Config->path() + QStringLiteral("/autostart"));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    TAutostart autostart(EntryPath(), QStringLiteral("/usr/bin/velmora"));
+    AutostartEntry autostart(EntryPath(), QStringLiteral("/usr/bin/velmora"));
     try {
         autostart.SetEnabled(true);
         QFAIL("no failure");
@@ -162,7 +162,7 @@ void TstStartAtLogin::failureNamesTheEntryAndChangesNothing() {
     QVERIFY(!autostart.Enabled());
 }
 
-void TstStartAtLogin::menuItemSitsAboveExitAndShowsThePresence() {
+void StartAtLoginTest::menuItemSitsAboveExitAndShowsThePresence() {
     Start();
     TMainForm& owner = *Forms->MainForm;
     const QList<QAction*> items = owner.PopupMenu->actions();
@@ -176,7 +176,7 @@ void TstStartAtLogin::menuItemSitsAboveExitAndShowsThePresence() {
     // Written or removed behind the program's back: the mark follows when the menu opens.
     emit owner.PopupMenu->aboutToShow();
     QVERIFY(!owner.StartAtLoginItem->isChecked());
-    TAutostart(EntryPath(), QStringLiteral("velmora")).SetEnabled(true);
+    AutostartEntry(EntryPath(), QStringLiteral("velmora")).SetEnabled(true);
     emit owner.PopupMenu->aboutToShow();
     QVERIFY(owner.StartAtLoginItem->isChecked());
     QFile::remove(EntryPath());
@@ -184,10 +184,10 @@ void TstStartAtLogin::menuItemSitsAboveExitAndShowsThePresence() {
     QVERIFY(!owner.StartAtLoginItem->isChecked());
 }
 
-void TstStartAtLogin::menuItemWritesAndRemovesTheEntry() {
+void StartAtLoginTest::menuItemWritesAndRemovesTheEntry() {
     Start();
     TMainForm& owner = *Forms->MainForm;
-    owner.SetAutostart(std::make_unique<TAutostart>(EntryPath(), QStringLiteral("/usr/local/bin/velmora")));
+    owner.SetAutostart(std::make_unique<AutostartEntry>(EntryPath(), QStringLiteral("/usr/local/bin/velmora")));
     emit owner.PopupMenu->aboutToShow();
     owner.StartAtLoginItem->trigger();
     QVERIFY(owner.StartAtLoginItem->isChecked());
@@ -202,7 +202,7 @@ void TstStartAtLogin::menuItemWritesAndRemovesTheEntry() {
     QCOMPARE(owner.ShowHideItem->text(), QStringLiteral("&Show"));
 }
 
-void TstStartAtLogin::menuItemFailureShowsTheErrorBox() {
+void StartAtLoginTest::menuItemFailureShowsTheErrorBox() {
     Start();
     TMainForm& owner = *Forms->MainForm;
     QFile blocker(Config->path() + QStringLiteral("/autostart"));
@@ -219,7 +219,7 @@ void TstStartAtLogin::menuItemFailureShowsTheErrorBox() {
     QCOMPARE(owner.ClockCount(), 2);
 }
 
-void TstStartAtLogin::laterStartShowsHiddenClocks() {
+void StartAtLoginTest::laterStartShowsHiddenClocks() {
     Start();
     TMainForm& owner = *Forms->MainForm;
     for (TClockForm* clock : owner.ClockList()) {
@@ -238,5 +238,5 @@ void TstStartAtLogin::laterStartShowsHiddenClocks() {
     }
 }
 
-QTEST_MAIN(TstStartAtLogin)
+QTEST_MAIN(StartAtLoginTest)
 #include "tst_start_at_login.moc"

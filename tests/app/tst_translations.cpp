@@ -257,7 +257,7 @@ QStringList Placeholders(const QString& text) {
 
 } // namespace
 
-class TstTranslations : public QObject {
+class TranslationsTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -275,11 +275,11 @@ private:
     void Start();
 
     std::unique_ptr<QTemporaryDir> Config;
-    std::unique_ptr<TApplicationForms> Forms;
+    std::unique_ptr<ApplicationForms> Forms;
     std::vector<test::ServiceCall> TrayCalls;
 };
 
-void TstTranslations::init() {
+void TranslationsTest::init() {
     Config = std::make_unique<QTemporaryDir>();
     QVERIFY(Config->isValid());
     qputenv("XDG_CONFIG_HOME", Config->path().toLocal8Bit());
@@ -288,7 +288,7 @@ void TstTranslations::init() {
     platform::SetErrorSink([](const std::string&, const std::string& text) { QFAIL(text.c_str()); });
 }
 
-void TstTranslations::cleanup() {
+void TranslationsTest::cleanup() {
     test::CloseApplication(Forms);
     RemoveTranslators();
     platform::SetErrorSink(nullptr);
@@ -296,7 +296,7 @@ void TstTranslations::cleanup() {
 }
 
 // The program with one clock, its forms made in the language installed.
-void TstTranslations::Start() {
+void TranslationsTest::Start() {
     QVERIFY(QDir().mkpath(Config->path() + QStringLiteral("/velmora")));
     QFile file(Config->path() + QStringLiteral("/velmora/registry.reg"));
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -306,7 +306,7 @@ void TstTranslations::Start() {
     QCOMPARE(Forms->MainForm->ClockList().size(), 1);
 }
 
-void TstTranslations::cataloguesTranslateTheProgramAndQt_data() {
+void TranslationsTest::cataloguesTranslateTheProgramAndQt_data() {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("newItem"); // the clock menu's New
     QTest::addColumn<QString>("hint");    // the macro help's first line
@@ -324,7 +324,7 @@ void TstTranslations::cataloguesTranslateTheProgramAndQt_data() {
                             << "Annuler";
 }
 
-void TstTranslations::cataloguesTranslateTheProgramAndQt() {
+void TranslationsTest::cataloguesTranslateTheProgramAndQt() {
     QFETCH(QString, language);
     const TranslationsLoaded loaded = InstallTranslations(*qApp, QLocale(language));
     QVERIFY(loaded.Program);
@@ -347,7 +347,7 @@ void TstTranslations::cataloguesTranslateTheProgramAndQt() {
     QCOMPARE(Forms->MainForm->ClockList().constFirst()->PopupMenu->actions().constFirst()->text(), newItem);
 }
 
-void TstTranslations::aLanguageWithoutCatalogueKeepsEnglish() {
+void TranslationsTest::aLanguageWithoutCatalogueKeepsEnglish() {
     const TranslationsLoaded loaded = InstallTranslations(*qApp, QLocale(QLocale::Esperanto));
     QVERIFY(!loaded.Program);
     QCOMPARE(QCoreApplication::translate("velmora::TClockForm", "&New"), QStringLiteral("&New"));
@@ -356,7 +356,7 @@ void TstTranslations::aLanguageWithoutCatalogueKeepsEnglish() {
              QStringLiteral("&New"));
 }
 
-void TstTranslations::cataloguesAreComplete_data() {
+void TranslationsTest::cataloguesAreComplete_data() {
     QTest::addColumn<QString>("catalogue");
     QTest::addRow("German") << QStringLiteral(VELMORA_TRANSLATIONS_DIR "/velmora_de.ts");
     QTest::addRow("French") << QStringLiteral(VELMORA_TRANSLATIONS_DIR "/velmora_fr.ts");
@@ -364,7 +364,7 @@ void TstTranslations::cataloguesAreComplete_data() {
 
 // Every text has a finished translation that keeps the placeholders, the access key's mark and
 // the line breaks of its source, and every caption macro it names.
-void TstTranslations::cataloguesAreComplete() {
+void TranslationsTest::cataloguesAreComplete() {
     QFETCH(QString, catalogue);
     const std::vector<CatalogueMessage> messages = ReadCatalogue(catalogue);
     QVERIFY2(messages.size() > 60, qPrintable(catalogue));
@@ -391,14 +391,14 @@ void TstTranslations::cataloguesAreComplete() {
     }
 }
 
-void TstTranslations::textsFitTheirControls_data() {
+void TranslationsTest::textsFitTheirControls_data() {
     QTest::addColumn<QString>("language");
     QTest::addRow("English") << "C";
     QTest::addRow("German") << "de_DE";
     QTest::addRow("French") << "fr_FR";
 }
 
-void TstTranslations::textsFitTheirControls() {
+void TranslationsTest::textsFitTheirControls() {
     QFETCH(QString, language);
     InstallTranslations(*qApp, QLocale(language));
     Start();
@@ -435,5 +435,5 @@ void TstTranslations::textsFitTheirControls() {
     }
 }
 
-QTEST_MAIN(TstTranslations)
+QTEST_MAIN(TranslationsTest)
 #include "tst_translations.moc"

@@ -43,7 +43,7 @@ int Count(const std::vector<ServiceCall>& calls, ServiceCall::Kind kind) {
 
 } // namespace
 
-class TestWinTray : public QObject {
+class WinTrayTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -82,27 +82,27 @@ private:
     std::vector<std::string> Errors;
 };
 
-TWinTray* TestWinTray::MakeTray() {
+TWinTray* WinTrayTest::MakeTray() {
     auto service = std::make_unique<FakeStatusIconService>(Calls);
     Service = service.get();
     Tray = std::make_unique<TWinTray>(nullptr, std::move(service));
     return Tray.get();
 }
 
-void TestWinTray::init() {
+void WinTrayTest::init() {
     Calls.clear();
     Errors.clear();
     velmora::platform::SetErrorSink([this](const std::string&, const std::string& text) { Errors.push_back(text); });
     MakeTray();
 }
 
-void TestWinTray::cleanup() {
+void WinTrayTest::cleanup() {
     Tray.reset();
     Service = nullptr;
     velmora::platform::SetErrorSink(nullptr);
 }
 
-void TestWinTray::activeAddsOnceAndDeletesOnce() {
+void WinTrayTest::activeAddsOnceAndDeletesOnce() {
     Tray->SetToolTip("Velmora");
     Tray->SetActive(true);
     Tray->SetActive(true);
@@ -121,14 +121,14 @@ void TestWinTray::activeAddsOnceAndDeletesOnce() {
     QCOMPARE(Count(Calls, ServiceCall::Add), 2);
 }
 
-void TestWinTray::destructorRemovesOnlyAnActiveIcon_data() {
+void WinTrayTest::destructorRemovesOnlyAnActiveIcon_data() {
     QTest::addColumn<bool>("active");
     QTest::addColumn<int>("deletes");
     QTest::addRow("active icon removed") << true << 1;
     QTest::addRow("inactive icon left alone") << false << 0;
 }
 
-void TestWinTray::destructorRemovesOnlyAnActiveIcon() {
+void WinTrayTest::destructorRemovesOnlyAnActiveIcon() {
     QFETCH(bool, active);
     QFETCH(int, deletes);
     Tray->SetToolTip("Velmora");
@@ -137,13 +137,13 @@ void TestWinTray::destructorRemovesOnlyAnActiveIcon() {
     QCOMPARE(Count(Calls, ServiceCall::Delete), deletes);
 }
 
-void TestWinTray::showDesigningIsIgnored() {
+void WinTrayTest::showDesigningIsIgnored() {
     Tray->SetShowDesigning(true);
     QVERIFY(!Tray->ShowDesigning());
     QVERIFY(Calls.empty());
 }
 
-void TestWinTray::toolTipIsCutTo62Characters_data() {
+void WinTrayTest::toolTipIsCutTo62Characters_data() {
     QTest::addColumn<QString>("tip");
     QTest::addColumn<QString>("stored");
     const QString seventy = QString("0123456789").repeated(7);
@@ -156,7 +156,7 @@ void TestWinTray::toolTipIsCutTo62Characters_data() {
     QTest::addRow("no half surrogate pair") << seventy.left(61) + clock << seventy.left(61);
 }
 
-void TestWinTray::toolTipIsCutTo62Characters() {
+void WinTrayTest::toolTipIsCutTo62Characters() {
     QFETCH(QString, tip);
     QFETCH(QString, stored);
     Tray->SetActive(true);
@@ -166,7 +166,7 @@ void TestWinTray::toolTipIsCutTo62Characters() {
     QCOMPARE(Calls.back().Tip, stored);
 }
 
-void TestWinTray::changesWhileInactiveWaitForTheNextAdd() {
+void WinTrayTest::changesWhileInactiveWaitForTheNextAdd() {
     const QIcon icon = SolidIcon(Qt::red);
     Tray->SetToolTip("Velmora");
     Tray->SetIcon(icon);
@@ -179,7 +179,7 @@ void TestWinTray::changesWhileInactiveWaitForTheNextAdd() {
     QCOMPARE(Calls[0].IconKey, icon.cacheKey());
 }
 
-void TestWinTray::changesWhileActiveModify() {
+void WinTrayTest::changesWhileActiveModify() {
     Tray->SetActive(true);
     const QIcon icon = SolidIcon(Qt::blue);
     Tray->SetIcon(icon);
@@ -195,7 +195,7 @@ void TestWinTray::changesWhileActiveModify() {
     QCOMPARE(Calls.size(), before + 1);
 }
 
-void TestWinTray::assigningItsOwnIconDoesNothing() {
+void WinTrayTest::assigningItsOwnIconDoesNothing() {
     Tray->SetIcon(SolidIcon(Qt::green));
     Tray->SetActive(true);
     const auto before = Calls.size();
@@ -203,7 +203,7 @@ void TestWinTray::assigningItsOwnIconDoesNothing() {
     QCOMPARE(Calls.size(), before);
 }
 
-void TestWinTray::emptyTipAddAsksForAHintOnceFromTheEventLoop() {
+void WinTrayTest::emptyTipAddAsksForAHintOnceFromTheEventLoop() {
     int hints = 0;
     QObject* sender = nullptr;
     Tray->OnHint = [&](QObject* s) {
@@ -218,7 +218,7 @@ void TestWinTray::emptyTipAddAsksForAHintOnceFromTheEventLoop() {
     QCOMPARE(hints, 1);
 }
 
-void TestWinTray::hintHandlerTipReachesTheDesktop() {
+void WinTrayTest::hintHandlerTipReachesTheDesktop() {
     Tray->OnHint = [this](QObject*) { Tray->SetToolTip("Asked for"); };
     Tray->SetActive(true);
     QTRY_COMPARE(Tray->ToolTip(), QString("Asked for"));
@@ -237,7 +237,7 @@ void TestWinTray::hintHandlerTipReachesTheDesktop() {
     QCOMPARE(Calls.back().Tip, QString("Velmora"));
 }
 
-void TestWinTray::addWithTipAsksForNoHint() {
+void WinTrayTest::addWithTipAsksForNoHint() {
     int hints = 0;
     Tray->OnHint = [&](QObject*) { ++hints; };
     Tray->SetToolTip("Velmora");
@@ -247,14 +247,14 @@ void TestWinTray::addWithTipAsksForNoHint() {
     QCOMPARE(Count(Calls, ServiceCall::Modify), 0);
 }
 
-void TestWinTray::hintAfterDestructionIsDropped() {
+void WinTrayTest::hintAfterDestructionIsDropped() {
     Tray->SetActive(true);
     Tray.reset(); // the posted request dies with the tray
     FlushEventQueue();
     QCOMPARE(Count(Calls, ServiceCall::Modify), 0);
 }
 
-void TestWinTray::mouseMessagesRaiseTheirEvents_data() {
+void WinTrayTest::mouseMessagesRaiseTheirEvents_data() {
     QTest::addColumn<QList<TrayMouseMessage>>("messages");
     QTest::addColumn<QString>("events");
     using M = TrayMouseMessage;
@@ -266,7 +266,7 @@ void TestWinTray::mouseMessagesRaiseTheirEvents_data() {
     QTest::addRow("right release") << QList<M>{M::RightDown, M::RightUp} << "right";
 }
 
-void TestWinTray::mouseMessagesRaiseTheirEvents() {
+void WinTrayTest::mouseMessagesRaiseTheirEvents() {
     QFETCH(QList<TrayMouseMessage>, messages);
     QFETCH(QString, events);
     QStringList seen;
@@ -279,7 +279,7 @@ void TestWinTray::mouseMessagesRaiseTheirEvents() {
     QCOMPARE(seen.join(' '), events);
 }
 
-void TestWinTray::rightReleaseWithoutMenuRaisesOnlyOnRightClick() {
+void WinTrayTest::rightReleaseWithoutMenuRaisesOnlyOnRightClick() {
     int clicks = 0;
     Tray->OnClick = [&](QObject*) { ++clicks; };
     Tray->OnDblClick = [&](QObject*) { ++clicks; };
@@ -296,7 +296,7 @@ void TestWinTray::rightReleaseWithoutMenuRaisesOnlyOnRightClick() {
     QCOMPARE(rightClicks[0], expected);
 }
 
-void TestWinTray::rightReleaseShowsTheMenuAtThePointerFirst() {
+void WinTrayTest::rightReleaseShowsTheMenuAtThePointerFirst() {
     QMenu menu;
     menu.addAction("Hide");
     menu.addAction("Exit");
@@ -327,7 +327,7 @@ void TestWinTray::rightReleaseShowsTheMenuAtThePointerFirst() {
     QCOMPARE(reported, QPoint(200, 150));
 }
 
-void TestWinTray::menuDeletedElsewhereIsNotShown() {
+void WinTrayTest::menuDeletedElsewhereIsNotShown() {
     auto* menu = new QMenu;
     bool shown = false;
     connect(menu, &QMenu::aboutToShow, this, [&] { shown = true; });
@@ -341,7 +341,7 @@ void TestWinTray::menuDeletedElsewhereIsNotShown() {
     QCOMPARE(rightClicks, 1);
 }
 
-void TestWinTray::failingHandlerIsReportedAndStopsThere() {
+void WinTrayTest::failingHandlerIsReportedAndStopsThere() {
     int clicks = 0;
     Tray->OnClick = [&](QObject*) {
         ++clicks;
@@ -364,7 +364,7 @@ void TestWinTray::failingHandlerIsReportedAndStopsThere() {
     QCOMPARE(Count(Calls, ServiceCall::Modify), 0);
 }
 
-void TestWinTray::installedServiceFactoryIsUsed() {
+void WinTrayTest::installedServiceFactoryIsUsed() {
     std::vector<ServiceCall> calls;
     auto previous = velmora::platform::SetStatusIconServiceFactory(
         [&calls] { return std::make_unique<FakeStatusIconService>(calls); });
@@ -379,7 +379,7 @@ void TestWinTray::installedServiceFactoryIsUsed() {
     QCOMPARE(calls[1].What, ServiceCall::Delete);
 }
 
-void TestWinTray::qtServiceTurnsActivationsIntoMouseMessages_data() {
+void WinTrayTest::qtServiceTurnsActivationsIntoMouseMessages_data() {
     QTest::addColumn<QList<int>>("reasons");
     QTest::addColumn<QString>("messages");
     using R = QSystemTrayIcon;
@@ -397,7 +397,7 @@ void TestWinTray::qtServiceTurnsActivationsIntoMouseMessages_data() {
     QTest::addRow("unknown") << QList<int>{R::Unknown} << "";
 }
 
-void TestWinTray::qtServiceTurnsActivationsIntoMouseMessages() {
+void WinTrayTest::qtServiceTurnsActivationsIntoMouseMessages() {
     QFETCH(QList<int>, reasons);
     QFETCH(QString, messages);
     velmora::platform::QtStatusIconService service;
@@ -434,5 +434,5 @@ void TestWinTray::qtServiceTurnsActivationsIntoMouseMessages() {
     QCOMPARE(seen.join(' '), messages);
 }
 
-QTEST_MAIN(TestWinTray)
+QTEST_MAIN(WinTrayTest)
 #include "tst_win_tray.moc"

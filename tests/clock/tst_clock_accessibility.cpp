@@ -26,7 +26,7 @@ using velmora::test::Seams;
 using velmora::test::WhenDialogShown;
 using namespace velmora::test::zones;
 
-class TstClockAccessibility : public QObject {
+class ClockAccessibilityTest : public QObject {
     Q_OBJECT
 
 private:
@@ -266,5 +266,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstClockAccessibility)
+QTEST_MAIN(ClockAccessibilityTest)
 #include "tst_clock_accessibility.moc"

@@ -111,7 +111,7 @@ QRgb Rgb(engine::TColor color) {
 
 } // namespace
 
-class TstClockForm : public QObject {
+class ClockFormTest : public QObject {
     Q_OBJECT
 
 private:
@@ -1444,5 +1444,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstClockForm)
+QTEST_MAIN(ClockFormTest)
 #include "tst_clock_form.moc"

@@ -152,7 +152,7 @@ Q_DECLARE_METATYPE(WinRect)
 Q_DECLARE_METATYPE(TVerticalAlignment)
 Q_DECLARE_METATYPE(TFont3D)
 
-class tst_Label3D : public QObject {
+class Label3DTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -199,7 +199,7 @@ private slots:
     void mouseEvents();
 };
 
-void tst_Label3D::initTestCase() {
+void Label3DTest::initTestCase() {
     // A classic scheme in which every colour the label uses can be told apart.
     QPalette palette;
     palette.setColor(QPalette::Window, QColor(192, 192, 192));
@@ -216,7 +216,7 @@ void tst_Label3D::initTestCase() {
     QCOMPARE(QFontMetrics(TestFont()).height(), 13);
 }
 
-void tst_Label3D::defaults() {
+void Label3DTest::defaults() {
     TLabel3D label;
     QCOMPARE(label.size(), QSize(65, 17));
     QCOMPARE(label.Alignment(), TAlignment::taCenter);
@@ -248,7 +248,7 @@ void tst_Label3D::defaults() {
     QVERIFY(about[7].contains(QLatin1String("@example.org")));
 }
 
-void tst_Label3D::framePixels_data() {
+void Label3DTest::framePixels_data() {
     using namespace engine;
     QTest::addColumn<FrameSetup>("setup");
     QTest::addColumn<PixelRules>("rules");
@@ -290,7 +290,7 @@ void tst_Label3D::framePixels_data() {
         << FrameSetup{} << PixelRules{{{0, 0}, F}, {{64, 0}, F}, {{0, 16}, F}, {{64, 16}, F}};
 }
 
-void tst_Label3D::framePixels() {
+void Label3DTest::framePixels() {
     QFETCH(FrameSetup, setup);
     QFETCH(PixelRules, rules);
     Scene scene;
@@ -311,7 +311,7 @@ void tst_Label3D::framePixels() {
     }
 }
 
-void tst_Label3D::transparentLeavesParentVisible_data() {
+void Label3DTest::transparentLeavesParentVisible_data() {
     QTest::addColumn<bool>("transparent");
     QTest::addColumn<TPanelBevel>("outer");
     QTest::addColumn<PixelRules>("rules"); // in label coordinates
@@ -327,7 +327,7 @@ void tst_Label3D::transparentLeavesParentVisible_data() {
                                                                {{1, 1}, engine::RgbColor(10, 120, 30)}};
 }
 
-void tst_Label3D::transparentLeavesParentVisible() {
+void Label3DTest::transparentLeavesParentVisible() {
     QFETCH(bool, transparent);
     QFETCH(TPanelBevel, outer);
     QFETCH(PixelRules, rules);
@@ -346,7 +346,7 @@ void tst_Label3D::transparentLeavesParentVisible() {
     QCOMPARE(image.pixel(origin + QPoint(70, 5)), ParentBackground);
 }
 
-void tst_Label3D::largestWidthsStayDefined() {
+void Label3DTest::largestWidthsStayDefined() {
     // The border ring covers what the frame leaves; the text has no room left and is not drawn.
     Scene scene;
     TLabel3D& label = *scene.label;
@@ -364,7 +364,7 @@ void tst_Label3D::largestWidthsStayDefined() {
     QCOMPARE(QColor(image.pixel(32, 8)).name(), QColor(Rgb(engine::clBtnFace)).name());
 }
 
-void tst_Label3D::textBlockHeight_data() {
+void Label3DTest::textBlockHeight_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("avail");
     QTest::addColumn<int>("expected");
@@ -380,7 +380,7 @@ void tst_Label3D::textBlockHeight_data() {
     QTest::addRow("spaces only") << QStringLiteral("      ") << 5 << 13;
 }
 
-void tst_Label3D::textBlockHeight() {
+void Label3DTest::textBlockHeight() {
     QFETCH(QString, caption);
     QFETCH(int, avail);
     QFETCH(int, expected);
@@ -388,7 +388,7 @@ void tst_Label3D::textBlockHeight() {
     QCOMPARE(TextBlockHeight(caption, 13, avail, width), expected);
 }
 
-void tst_Label3D::textBlockHeightStopsOnceEnough() {
+void Label3DTest::textBlockHeightStopsOnceEnough() {
     QString caption;
     for (int i = 0; i < 100000; ++i) {
         caption += QStringLiteral("ab ");
@@ -404,7 +404,7 @@ void tst_Label3D::textBlockHeightStopsOnceEnough() {
 }
 
 // A caption of megabytes is placed and drawn as the start of it that the label can show.
-void tst_Label3D::hugeCaptionIsPlacedAndDrawnAsItsVisibleStart() {
+void Label3DTest::hugeCaptionIsPlacedAndDrawnAsItsVisibleStart() {
     QString huge;
     huge.reserve(3 * 2'000'000);
     for (int i = 0; i < 2'000'000; ++i) {
@@ -426,7 +426,7 @@ void tst_Label3D::hugeCaptionIsPlacedAndDrawnAsItsVisibleStart() {
     }
 }
 
-void tst_Label3D::placeTextBlock_data() {
+void Label3DTest::placeTextBlock_data() {
     QTest::addColumn<WinRect>("inner");
     QTest::addColumn<int>("blockHeight");
     QTest::addColumn<TVerticalAlignment>("alignment");
@@ -445,7 +445,7 @@ void tst_Label3D::placeTextBlock_data() {
         << client << 52 << TVerticalAlignment::taCenterJustify << WinRect{0, 0, 65, 42};
 }
 
-void tst_Label3D::placeTextBlock() {
+void Label3DTest::placeTextBlock() {
     QFETCH(WinRect, inner);
     QFETCH(int, blockHeight);
     QFETCH(TVerticalAlignment, alignment);
@@ -457,7 +457,7 @@ void tst_Label3D::placeTextBlock() {
     QCOMPARE(actual.Bottom, expected.Bottom);
 }
 
-void tst_Label3D::centredLineStartsAtComputedRow() {
+void Label3DTest::centredLineStartsAtComputedRow() {
     Scene scene;
     TLabel3D& label = *scene.label;
     label.resize(65, 31);
@@ -472,7 +472,7 @@ void tst_Label3D::centredLineStartsAtComputedRow() {
     QCOMPARE(centred - top, 9);
 }
 
-void tst_Label3D::placementCountsLinesAtTheInnerWidth() {
+void Label3DTest::placementCountsLinesAtTheInnerWidth() {
     // A caption counts as one line while its width is at most the inner width plus one.
     Scene scene;
     TLabel3D& label = *scene.label;
@@ -491,7 +491,7 @@ void tst_Label3D::placementCountsLinesAtTheInnerWidth() {
     QCOMPARE(label.TextRect().Top, 1 + (39 - 26) / 2);
 }
 
-void tst_Label3D::bottomOverflowStartsAtInnerTop() {
+void Label3DTest::bottomOverflowStartsAtInnerTop() {
     Scene scene;
     TLabel3D& label = *scene.label;
     label.resize(40, 31);
@@ -509,7 +509,7 @@ void tst_Label3D::bottomOverflowStartsAtInnerTop() {
     QCOMPARE(bottom, top);
 }
 
-void tst_Label3D::autoFit_data() {
+void Label3DTest::autoFit_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("showAccelChar");
     QTest::addColumn<QString>("measuresAs"); // a one-line caption drawn literally
@@ -530,7 +530,7 @@ void tst_Label3D::autoFit_data() {
         << QString(300, QLatin1Char('x')) << true << QString(255, QLatin1Char('x')) << 1;
 }
 
-void tst_Label3D::autoFit() {
+void Label3DTest::autoFit() {
     QFETCH(QString, caption);
     QFETCH(bool, showAccelChar);
     QFETCH(QString, measuresAs);
@@ -550,7 +550,7 @@ void tst_Label3D::autoFit() {
     QCOMPARE(label.pos(), QPoint(10, 10));
 }
 
-void tst_Label3D::autoFitMeasuresTheFont() {
+void Label3DTest::autoFitMeasuresTheFont() {
     Scene scene;
     TLabel3D& label = *scene.label;
     label.SetCaption(QStringLiteral("Hello"));
@@ -569,7 +569,7 @@ void tst_Label3D::autoFitMeasuresTheFont() {
     QVERIFY(qAbs(label.height() - large.height()) <= 1);
 }
 
-void tst_Label3D::autoFitWordWrapKeepsWidth() {
+void Label3DTest::autoFitWordWrapKeepsWidth() {
     Scene scene;
     TLabel3D& label = *scene.label;
     label.resize(60, 17);
@@ -586,7 +586,7 @@ void tst_Label3D::autoFitWordWrapKeepsWidth() {
     QVERIFY(label.width() > 60);
 }
 
-void tst_Label3D::rightJustifyKeepsRightEdge() {
+void Label3DTest::rightJustifyKeepsRightEdge() {
     Scene scene;
     TLabel3D& label = *scene.label;
     label.setGeometry(100, 10, 65, 17);
@@ -607,7 +607,7 @@ void tst_Label3D::rightJustifyKeepsRightEdge() {
     QCOMPARE(label.x(), left);
 }
 
-void tst_Label3D::wordWrapWithoutAutoSizeNeitherResizesNorRepaints() {
+void Label3DTest::wordWrapWithoutAutoSizeNeitherResizesNorRepaints() {
     Scene scene;
     TLabel3D& label = *scene.label;
     label.resize(40, 40);
@@ -630,7 +630,7 @@ void tst_Label3D::wordWrapWithoutAutoSizeNeitherResizesNorRepaints() {
     QVERIFY(BottomInkRow(image, Rgb(LabelFill)) >= line);
 }
 
-void tst_Label3D::settersRepaintOnlyOnChange_data() {
+void Label3DTest::settersRepaintOnlyOnChange_data() {
     QTest::addColumn<LabelAction>("action");
     QTest::addColumn<bool>("repaints");
 
@@ -703,7 +703,7 @@ void tst_Label3D::settersRepaintOnlyOnChange_data() {
         "same WordWrap", [](TLabel3D& l) { l.SetWordWrap(false); }, false);
 }
 
-void tst_Label3D::settersRepaintOnlyOnChange() {
+void Label3DTest::settersRepaintOnlyOnChange() {
     QFETCH(LabelAction, action);
     QFETCH(bool, repaints);
     Scene scene;
@@ -728,7 +728,7 @@ void tst_Label3D::settersRepaintOnlyOnChange() {
     }
 }
 
-void tst_Label3D::accelChar_data() {
+void Label3DTest::accelChar_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("showAccelChar");
     QTest::addColumn<bool>("labelEnabled");
@@ -751,7 +751,7 @@ void tst_Label3D::accelChar_data() {
         << QStringLiteral("&Name") << true << true << false << QChar('n') << false;
 }
 
-void tst_Label3D::accelChar() {
+void Label3DTest::accelChar() {
     QFETCH(QString, caption);
     QFETCH(bool, showAccelChar);
     QFETCH(bool, labelEnabled);
@@ -778,7 +778,7 @@ void tst_Label3D::accelChar() {
     QCOMPARE(scene.parent.focusWidget(), handled ? static_cast<QWidget*>(target) : static_cast<QWidget*>(other));
 }
 
-void tst_Label3D::altLetterFocusesFocusControl() {
+void Label3DTest::altLetterFocusesFocusControl() {
     Scene scene;
     auto* other = new QLineEdit(&scene.parent);
     auto* target = new QLineEdit(&scene.parent);
@@ -806,7 +806,7 @@ void tst_Label3D::altLetterFocusesFocusControl() {
 
 // A small form with two labels of the same accelerator: the one that cannot act lets the key go on
 // to the other, and a key that no label takes reaches the focused control or the form's handler.
-void tst_Label3D::accelCharThatNoLabelTakesGoesOn() {
+void Label3DTest::accelCharThatNoLabelTakesGoesOn() {
     KeyRecorder form;
     form.resize(240, 160);
     auto* edit = new QLineEdit(&form);
@@ -853,7 +853,7 @@ void tst_Label3D::accelCharThatNoLabelTakesGoesOn() {
     QCOMPARE(open->text(), QStringLiteral("n"));
 }
 
-void tst_Label3D::destroyingFocusControlClearsLink() {
+void Label3DTest::destroyingFocusControlClearsLink() {
     Scene scene;
     auto* target = new QLineEdit(&scene.parent);
     TLabel3D& label = *scene.label;
@@ -874,7 +874,7 @@ void tst_Label3D::destroyingFocusControlClearsLink() {
     QVERIFY(label.HandleAccelChar(QChar('n')));
 }
 
-void tst_Label3D::font3DImages_data() {
+void Label3DTest::font3DImages_data() {
     using namespace engine;
     QTest::addColumn<TFont3D>("style");
     QTest::addColumn<bool>("enabled");
@@ -901,7 +901,7 @@ void tst_Label3D::font3DImages_data() {
         << TFont3D::f3dsLightRaised << false << qint64(-1) << qint64(clBtnHighlight) << qint64(clGrayText);
 }
 
-void tst_Label3D::font3DImages() {
+void Label3DTest::font3DImages() {
     QFETCH(TFont3D, style);
     QFETCH(bool, enabled);
     QFETCH(qint64, downRight);
@@ -941,7 +941,7 @@ void tst_Label3D::font3DImages() {
     QCOMPARE(actual, expected);
 }
 
-void tst_Label3D::mnemonics_data() {
+void Label3DTest::mnemonics_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("showAccelChar");
     QTest::addColumn<QString>("sameAsCaption");
@@ -952,7 +952,7 @@ void tst_Label3D::mnemonics_data() {
         << QStringLiteral("A&&B") << false << QStringLiteral("A&&B") << false;
 }
 
-void tst_Label3D::mnemonics() {
+void Label3DTest::mnemonics() {
     QFETCH(QString, caption);
     QFETCH(bool, showAccelChar);
     QFETCH(QString, sameAsCaption);
@@ -988,7 +988,7 @@ void tst_Label3D::mnemonics() {
     QVERIFY(differing > 0);
 }
 
-void tst_Label3D::mouseEvents() {
+void Label3DTest::mouseEvents() {
     auto* recorder = new PressRecorder;
     QWidget window;
     window.resize(200, 100);
@@ -1019,5 +1019,5 @@ void tst_Label3D::mouseEvents() {
     QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(7, 3));
 }
 
-QTEST_MAIN(tst_Label3D)
+QTEST_MAIN(Label3DTest)
 #include "tst_label3d.moc"

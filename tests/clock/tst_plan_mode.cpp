@@ -71,7 +71,7 @@ std::int64_t UtcOf(int year, int month, int day, int hour, int minute) {
 
 } // namespace
 
-class TstPlanMode : public QObject {
+class PlanModeTest : public QObject {
     Q_OBJECT
 
 private:
@@ -369,5 +369,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstPlanMode)
+QTEST_MAIN(PlanModeTest)
 #include "tst_plan_mode.moc"

@@ -81,7 +81,7 @@ protected:
     }
 };
 
-const TThreadedTimer::NotifyEvent Ignore = [](QObject*) {};
+const velmora::TNotifyEvent Ignore = [](QObject*) {};
 
 } // namespace
 
@@ -102,7 +102,7 @@ extern "C" const char* __tsan_default_suppressions() {
 }
 #endif
 
-class TestThreadedTimer : public QObject {
+class ThreadedTimerTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -124,11 +124,11 @@ private slots:
     void failingHandlerIsReportedAndTickingGoesOn();
 };
 
-void TestThreadedTimer::initTestCase() {
+void ThreadedTimerTest::initTestCase() {
     Clock();
 }
 
-void TestThreadedTimer::defaults() {
+void ThreadedTimerTest::defaults() {
     TThreadedTimer timer;
     QCOMPARE(timer.Enabled(), true);
     QCOMPARE(timer.Interval(), std::uint16_t{1000});
@@ -138,7 +138,7 @@ void TestThreadedTimer::defaults() {
 
 // The constructor does not apply the run-state rule: the worker ticks every second even though
 // nothing would handle the ticks.
-void TestThreadedTimer::untouchedTimerTicksEverySecond() {
+void ThreadedTimerTest::untouchedTimerTicksEverySecond() {
     const qint64 created = Now();
     ProbeTimer timer;
     QTRY_VERIFY_WITH_TIMEOUT(timer.Fired.size() >= 2, LongTimeoutMs);
@@ -148,14 +148,14 @@ void TestThreadedTimer::untouchedTimerTicksEverySecond() {
 
 enum class Stop { IntervalZero, Disabled, OnTimerCleared };
 
-void TestThreadedTimer::stopAndResume_data() {
+void ThreadedTimerTest::stopAndResume_data() {
     QTest::addColumn<Stop>("stop");
     QTest::addRow("interval 0 stops, interval 200 resumes") << Stop::IntervalZero;
     QTest::addRow("disabling stops, enabling resumes") << Stop::Disabled;
     QTest::addRow("clearing OnTimer parks, assigning it resumes") << Stop::OnTimerCleared;
 }
 
-void TestThreadedTimer::stopAndResume() {
+void ThreadedTimerTest::stopAndResume() {
     QFETCH(Stop, stop);
     ProbeTimer timer;
     timer.SetInterval(50);
@@ -195,7 +195,7 @@ void TestThreadedTimer::stopAndResume() {
 
 enum class Pause { DisableEnable, ClearAssignOnTimer, IntervalZeroAndBack, SameValues };
 
-void TestThreadedTimer::deadlineAcrossParking_data() {
+void ThreadedTimerTest::deadlineAcrossParking_data() {
     QTest::addColumn<Pause>("pause");
     QTest::addColumn<int>("interval");
     QTest::addColumn<int>("offAt"); // ms after the first tick
@@ -211,7 +211,7 @@ void TestThreadedTimer::deadlineAcrossParking_data() {
     QTest::addRow("setting current values changes nothing") << Pause::SameValues << 4000 << 2000 << 2000;
 }
 
-void TestThreadedTimer::deadlineAcrossParking() {
+void ThreadedTimerTest::deadlineAcrossParking() {
     QFETCH(Pause, pause);
     QFETCH(int, interval);
     QFETCH(int, offAt);
@@ -272,7 +272,7 @@ void TestThreadedTimer::deadlineAcrossParking() {
 
 // A clock window switches its timer off at once, sets 200 ms and switches it on later: the first
 // tick still comes when the 1000 ms sleep that began at construction ends.
-void TestThreadedTimer::firstSleepBeginsAtConstruction() {
+void ThreadedTimerTest::firstSleepBeginsAtConstruction() {
     const qint64 made = Now();
     ProbeTimer timer;
     timer.SetEnabled(false);
@@ -285,7 +285,7 @@ void TestThreadedTimer::firstSleepBeginsAtConstruction() {
     QVERIFY2(timer.Fired[0] - made <= 1000 + LatenessMs, qPrintable(QString::number(timer.Fired[0] - made)));
 }
 
-void TestThreadedTimer::intervalChangeTakesEffectNextSleep() {
+void ThreadedTimerTest::intervalChangeTakesEffectNextSleep() {
     ProbeTimer timer;
     timer.SetInterval(50);
     timer.SetOnTimer(Ignore);
@@ -305,7 +305,7 @@ void TestThreadedTimer::intervalChangeTakesEffectNextSleep() {
 
 // A handler slower than the interval: each sleep starts only after the tick has run, so the next
 // tick never follows a tick directly (as a queued one would) and ticks never overlap.
-void TestThreadedTimer::slowHandlerNeitherQueuesNorRepeats() {
+void ThreadedTimerTest::slowHandlerNeitherQueuesNorRepeats() {
     ProbeTimer timer;
     timer.SetInterval(100);
     timer.SetOnTimer([](QObject*) { std::this_thread::sleep_for(std::chrono::milliseconds(300)); });
@@ -321,13 +321,13 @@ void TestThreadedTimer::slowHandlerNeitherQueuesNorRepeats() {
 
 enum class Loop { EventLoop, ModalDialog };
 
-void TestThreadedTimer::ticksInsideNestedLoops_data() {
+void ThreadedTimerTest::ticksInsideNestedLoops_data() {
     QTest::addColumn<Loop>("loop");
     QTest::addRow("nested event loop") << Loop::EventLoop;
     QTest::addRow("modal dialog") << Loop::ModalDialog;
 }
 
-void TestThreadedTimer::ticksInsideNestedLoops() {
+void ThreadedTimerTest::ticksInsideNestedLoops() {
     QFETCH(Loop, loop);
     QEventLoop eventLoop;
     QDialog dialog;
@@ -365,7 +365,7 @@ void TestThreadedTimer::ticksInsideNestedLoops() {
 
 enum class Pending { TickQueued, LongSleep, StoppedInLongSleep, Parked };
 
-void TestThreadedTimer::destroyingNeverRunsAPendingTick_data() {
+void ThreadedTimerTest::destroyingNeverRunsAPendingTick_data() {
     QTest::addColumn<Pending>("pending");
     QTest::addRow("tick queued behind a busy GUI thread") << Pending::TickQueued;
     QTest::addRow("worker in a 65535 ms sleep") << Pending::LongSleep;
@@ -373,7 +373,7 @@ void TestThreadedTimer::destroyingNeverRunsAPendingTick_data() {
     QTest::addRow("parked worker") << Pending::Parked;
 }
 
-void TestThreadedTimer::destroyingNeverRunsAPendingTick() {
+void ThreadedTimerTest::destroyingNeverRunsAPendingTick() {
     QFETCH(Pending, pending);
     int ticks = 0;
     auto timer = std::make_unique<TThreadedTimer>();
@@ -414,7 +414,7 @@ void TestThreadedTimer::destroyingNeverRunsAPendingTick() {
     QCOMPARE(ticks, before);
 }
 
-void TestThreadedTimer::tickMayDestroyItsTimer() {
+void ThreadedTimerTest::tickMayDestroyItsTimer() {
     auto* timer = new TThreadedTimer();
     bool destroyed = false;
     connect(timer, &QObject::destroyed, this, [&destroyed] { destroyed = true; });
@@ -424,7 +424,7 @@ void TestThreadedTimer::tickMayDestroyItsTimer() {
     QTest::qWait(100);
 }
 
-void TestThreadedTimer::failingHandlerIsReportedAndTickingGoesOn() {
+void ThreadedTimerTest::failingHandlerIsReportedAndTickingGoesOn() {
     std::vector<std::string> boxes;
     const auto previous = velmora::platform::SetErrorSink(
         [&boxes](const std::string& title, const std::string& text) { boxes.push_back(title + "|" + text); });
@@ -444,5 +444,5 @@ void TestThreadedTimer::failingHandlerIsReportedAndTickingGoesOn() {
     QCOMPARE(boxes, (std::vector<std::string>{"Velmora|Tick failed."}));
 }
 
-QTEST_MAIN(TestThreadedTimer)
+QTEST_MAIN(ThreadedTimerTest)
 #include "tst_threaded_timer.moc"

@@ -108,7 +108,7 @@ DstInfo Rule(DstRule start, DstRule end) {
 Q_DECLARE_METATYPE(Mode)
 Q_DECLARE_METATYPE(DstInfo)
 
-class TstClockAdjust : public QObject, velmora::test::ConfigFormFixture {
+class ClockAdjustTest : public QObject, velmora::test::ConfigFormFixture {
     Q_OBJECT
 
 private:
@@ -638,5 +638,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstClockAdjust)
+QTEST_MAIN(ClockAdjustTest)
 #include "tst_clock_adjust.moc"

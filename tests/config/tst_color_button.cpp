@@ -147,12 +147,12 @@ int FirstInkRow(const QImage& image, int x0, int x1, int y0, int y1, QList<int> 
 
 } // namespace
 
-class TestColorButton : public QObject {
+class ColorButtonTest : public QObject {
     Q_OBJECT
 
 private:
     int FDialogCalls = 0;
-    std::optional<TColorDialogRequest> FLastRequest;
+    std::optional<ColorDialogRequest> FLastRequest;
     std::optional<QColor> FDialogAnswer;
     std::function<void()> FDuringDialog;
     QStringList FErrors;
@@ -181,7 +181,7 @@ private slots:
         FDuringDialog = nullptr;
         FErrors.clear();
         // Never a real modal dialog in a test.
-        TPopUpColorBox::SetColorDialog([this](const TColorDialogRequest& request) -> std::optional<QColor> {
+        TPopUpColorBox::SetColorDialog([this](const ColorDialogRequest& request) -> std::optional<QColor> {
             ++FDialogCalls;
             FLastRequest = request;
             if (FDuringDialog) {
@@ -1007,7 +1007,7 @@ private slots:
     void moreConfirmed() {
         Host host(engine::clRed);
         QVERIFY(host.Ready());
-        host.Button->SetColorDlgOptions({TColorDialogOption::cdSolidColor});
+        host.Button->SetColorDlgOptions({ColorDialogOption::cdSolidColor});
         QPointer<TPopUpColorBox> popUp(host.Open());
         QVERIFY(popUp != nullptr);
         int moreClicks = 0;
@@ -1026,7 +1026,7 @@ private slots:
         QCOMPARE(FDialogCalls, 1);
         QVERIFY(FLastRequest.has_value());
         QCOMPARE(FLastRequest->InitialColor, engine::clRed);
-        QCOMPARE(FLastRequest->Options, QList<TColorDialogOption>{TColorDialogOption::cdSolidColor});
+        QCOMPARE(FLastRequest->Options, QList<ColorDialogOption>{ColorDialogOption::cdSolidColor});
         QVERIFY(FLastRequest->CustomColors.isEmpty());
         QCOMPARE(host.Button->Color(), engine::RgbColor(10, 20, 30));
         QCOMPARE(host.Changes, 1);
@@ -1069,10 +1069,10 @@ private slots:
     void systemColorDialog() {
         QFETCH(bool, accept);
         QWidget owner;
-        TColorDialogRequest request;
+        ColorDialogRequest request;
         request.Owner = &owner;
         request.InitialColor = engine::clRed;
-        request.Options = {TColorDialogOption::cdSolidColor};
+        request.Options = {ColorDialogOption::cdSolidColor};
         bool seen = false;
         // Answer the modal dialog from inside its own event loop.
         QTimer answer;
@@ -1137,7 +1137,7 @@ private slots:
             }
         });
 
-        TColorDialogRequest request;
+        ColorDialogRequest request;
         request.CustomColors = {QStringLiteral("ColorA=0000FF"), QStringLiteral("colorP = 00FF00"),
                                 QStringLiteral("ColorQ=FF0000"), QStringLiteral("nonsense")};
         answer.start();
@@ -1152,7 +1152,7 @@ private slots:
 
         seen = &secondSeen;
         answer.start();
-        QVERIFY(!RunSystemColorDialog(TColorDialogRequest{}).has_value());
+        QVERIFY(!RunSystemColorDialog(ColorDialogRequest{}).has_value());
         QCOMPARE(secondSeen, QList<QColor>(16, QColor(Qt::white)));
         QVERIFY(!QFile::exists(FConfigHome.filePath(QStringLiteral("QtProject.conf"))));
 
@@ -1302,5 +1302,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestColorButton)
+QTEST_MAIN(ColorButtonTest)
 #include "tst_color_button.moc"

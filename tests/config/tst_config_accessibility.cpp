@@ -29,7 +29,7 @@ QString AccessibleText(QWidget* widget, QAccessible::Text text) {
 
 } // namespace
 
-class TstConfigAccessibility : public QObject, public velmora::test::ConfigFormFixture {
+class ConfigAccessibilityTest : public QObject, public velmora::test::ConfigFormFixture {
     Q_OBJECT
 
 private slots:
@@ -146,5 +146,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstConfigAccessibility)
+QTEST_MAIN(ConfigAccessibilityTest)
 #include "tst_config_accessibility.moc"

@@ -60,7 +60,7 @@ QPoint RowCentre(QListWidget* list, int row) {
 
 } // namespace
 
-class TstConfigForm : public QObject, velmora::test::ConfigFormFixture {
+class ConfigFormTest : public QObject, velmora::test::ConfigFormFixture {
     Q_OBJECT
 
 private:
@@ -100,7 +100,7 @@ private slots:
         QCOMPARE(Controls(*Form).ForeWin95ColorButton->Color(), velmora::engine::clCaptionText);
         QCOMPARE(Controls(*Form).ForeWin95ColorButton->toolTip(), QStringLiteral("Foreground Color"));
         QVERIFY(Controls(*Form).ForeWin95ColorButton->ColorDlgOptions() ==
-                QList<velmora::TColorDialogOption>{velmora::TColorDialogOption::cdSolidColor});
+                QList<velmora::ColorDialogOption>{velmora::ColorDialogOption::cdSolidColor});
         QCOMPARE(Controls(*Form).ForeWin95ColorButton->ButtonCaption(), QStringLiteral("&More..."));
         QCOMPARE(Controls(*Form).BackWin95ColorButton->Color(), velmora::engine::cl3DDkShadow);
         QCOMPARE(Controls(*Form).BackWin95ColorButton->toolTip(), QStringLiteral("Background Color"));
@@ -508,5 +508,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstConfigForm)
+QTEST_MAIN(ConfigFormTest)
 #include "tst_config_form.moc"

@@ -124,7 +124,7 @@ enum Action { Nothing, ChooseLondon, ChooseLondonThenBack, ClearTheBox, CheckThe
 Q_DECLARE_METATYPE(Mode)
 Q_DECLARE_METATYPE(Action)
 
-class TstDatabasePage : public QObject {
+class DatabasePageTest : public QObject {
     Q_OBJECT
 
 private:
@@ -335,5 +335,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstDatabasePage)
+QTEST_MAIN(DatabasePageTest)
 #include "tst_database_page.moc"

@@ -14,7 +14,7 @@
 
 using namespace velmora;
 
-class TstPlaceDropDown : public QObject {
+class PlaceDropDownTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TConfigForm> FForm;
@@ -150,5 +150,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstPlaceDropDown)
+QTEST_MAIN(PlaceDropDownTest)
 #include "tst_place_drop_down.moc"

@@ -94,7 +94,7 @@ std::string FileText(const velmora::store::MemoryRegistryBackend& backend) {
 Q_DECLARE_METATYPE(GroupEdit)
 Q_DECLARE_METATYPE(DstInfo)
 
-class TstRuleRoundTrip : public QObject {
+class RuleRoundTripTest : public QObject {
     Q_OBJECT
 
 private:
@@ -199,5 +199,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstRuleRoundTrip)
+QTEST_MAIN(RuleRoundTripTest)
 #include "tst_rule_round_trip.moc"

@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                 Custom({0, 0, LastSunday, 0, 3, 2, 0}, {60, 0, LastSunday, 0, 10, 2, 0}), "XST3"}),
     RowName{});
 
-TEST(NextChange, NoneForSettingsNeverAppliedOrAZeroShift) {
+TEST(NextChangeTest, NoneForSettingsNeverAppliedOrAZeroShift) {
     TestClock neverApplied;
     neverApplied.DstInfo = DefaultDst(26);
     EXPECT_FALSE(NextClockChange(neverApplied, UtcOf(2026, 3, 1)));
@@ -237,7 +237,7 @@ TEST(NextChange, NoneForSettingsNeverAppliedOrAZeroShift) {
     EXPECT_FALSE(NextClockChange(zeroShift, UtcOf(2026, 3, 1)));
 }
 
-TEST(NextChange, YearsEndRuleCountsDaysAcrossTheNewYear) {
+TEST(NextChangeTest, YearsEndRuleCountsDaysAcrossTheNewYear) {
     TestClock clock;
     clock.TimeZoneCaption = "(GMT +03:00) Somewhere";
     clock.DstInfo = Custom({1, 0, 1, 0, 1, 0, 0}, {60, 0, 1, 0, 7, 0, 0});
@@ -258,7 +258,7 @@ TEST(NextChange, YearsEndRuleCountsDaysAcrossTheNewYear) {
 
 // ---- Texts ----------------------------------------------------------------------------------
 
-TEST(ChangeTexts, SentencesAndDurations) {
+TEST(ChangeTextsTest, SentencesAndDurations) {
     ClockChange back;
     back.At = UtcOf(2026, 11, 1, 6);
     back.OffsetBefore = -4 * 3600;
@@ -286,7 +286,7 @@ TEST(ChangeTexts, SentencesAndDurations) {
     EXPECT_EQ(LocalGapText(-3600), "1 hour behind local time");
 }
 
-TEST(ChangeTexts, TipGivesTheGapsOnlyWithinAWeek) {
+TEST(ChangeTextsTest, TipGivesTheGapsOnlyWithinAWeek) {
     // New York by its own rule: back at 02:00 standard time on Sunday 25 October 2026, 07:00 UTC.
     TestClock clock;
     clock.TimeZoneCaption = std::string(ZoneCaption(26));
@@ -309,7 +309,7 @@ TEST(ChangeTexts, TipGivesTheGapsOnlyWithinAWeek) {
     EXPECT_EQ(ClockChangeTip(bombay, UtcOf(2026, 10, 20), local), "");
 }
 
-TEST(ChangeTexts, ClockMinusLocalAcrossADateLine) {
+TEST(ChangeTextsTest, ClockMinusLocalAcrossADateLine) {
     // Local 23:30 on 31 December 2026; the clock already reads 1 January 2027 05:00.
     ClockReading reading = ReadingOf(At(2026, 12, 31, 23, 30), 0);
     EXPECT_EQ(ClockMinusLocalSeconds(At(2027, 1, 1, 5, 0), reading), 5 * 3600 + 1800);

@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Wall times that are skipped or passed twice ----------------------------------------------
 
-TEST(PlanTime, WallTimesOfDatabaseClocksAgreeWithGlibc) {
+TEST(PlanTimeTest, WallTimesOfDatabaseClocksAgreeWithGlibc) {
     struct Case {
         std::string Zone;
         ZoneDateTime Wall;
@@ -246,7 +246,7 @@ TEST(PlanTime, WallTimesOfDatabaseClocksAgreeWithGlibc) {
     }
 }
 
-TEST(PlanTime, WallTimesOfRuleClocksFollowTheRule) {
+TEST(PlanTimeTest, WallTimesOfRuleClocksFollowTheRule) {
     const TestClock newYork = RuleClock(26);
     // 5 April 2026, 02:30 is skipped; 25 October 2026, 02:30 comes twice (the rule ends at 02:00
     // standard time, 03:00 daylight time).
@@ -264,7 +264,7 @@ TEST(PlanTime, WallTimesOfRuleClocksFollowTheRule) {
 
 // The clocks are handed the machine's reading at the planned instant, with the machine's bias then;
 // whatever that bias, they show their own zone's time, and the tray's tip shows the machine's.
-TEST(PlanTime, MachineThatChangesItsOffsetDuringThePlan) {
+TEST(PlanTimeTest, MachineThatChangesItsOffsetDuringThePlan) {
     const std::vector<TestClock> clocks = {RuleClock(26), RuleClock(FirstClockZone), CustomRuleClock(),
                                            DatabaseClock("Asia/Kathmandu")};
     for (const std::string machine : {"Europe/London", "America/New_York", "Australia/Lord_Howe"}) {
@@ -300,7 +300,7 @@ TEST(PlanTime, MachineThatChangesItsOffsetDuringThePlan) {
 
 // ---- Texts -------------------------------------------------------------------------------------
 
-TEST(PlanTime, OffsetMarks) {
+TEST(PlanTimeTest, OffsetMarks) {
     EXPECT_EQ(OffsetMark(0), "+0:00");
     EXPECT_EQ(OffsetMark(3 * Hour + 15 * Minute), "+3:15");
     EXPECT_EQ(OffsetMark(-(15 * Minute)), "\xE2\x88\x92"
@@ -312,7 +312,7 @@ TEST(PlanTime, OffsetMarks) {
     EXPECT_EQ(OffsetMark(Day + 59), "+1 day 0:00"); // seconds are cut off
 }
 
-TEST(PlanTime, CopyLines) {
+TEST(PlanTimeTest, CopyLines) {
     const std::int64_t at = UtcSeconds(2026, 12, 15, 10, 30);
     TestClock bombay = RuleClock(FirstClockZone);
     bombay.Hour24 = true;

@@ -73,10 +73,10 @@ struct PageRow {
     GroupEdit End;
 };
 
-class PageEdits : public testing::TestWithParam<PageRow> {};
+class PageEditsTest : public testing::TestWithParam<PageRow> {};
 
 // Save -> load -> save gives the same bytes, and the first save is the page's rule.
-TEST_P(PageEdits, SaveLoadSaveGivesTheSameBytes) {
+TEST_P(PageEditsTest, SaveLoadSaveGivesTheSameBytes) {
     const PageRow& row = GetParam();
     RulePage page;
     page.LoadZoneRule(row.Zone);
@@ -115,7 +115,7 @@ std::vector<PageRow> PageRows() {
     return rows;
 }
 
-INSTANTIATE_TEST_SUITE_P(Zones, PageEdits, testing::ValuesIn(PageRows()), RowName{});
+INSTANTIATE_TEST_SUITE_P(Zones, PageEditsTest, testing::ValuesIn(PageRows()), RowName{});
 
 struct StoredRow {
     std::string Name;
@@ -123,16 +123,16 @@ struct StoredRow {
     DstInfo Rule;
 };
 
-class StoredRules : public testing::TestWithParam<StoredRow> {};
+class StoredRulesTest : public testing::TestWithParam<StoredRow> {};
 
 // Rules that the page cannot show or take back as they are come back byte for byte.
-TEST_P(StoredRules, ComeBackByteForByte) {
+TEST_P(StoredRulesTest, ComeBackByteForByte) {
     const StoredRow& row = GetParam();
     EXPECT_EQ(Hex(SavedAndLoaded(row.Rule, row.Zone)), Hex(row.Rule));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Records, StoredRules,
+    Records, StoredRulesTest,
     testing::Values(
         StoredRow{"AucklandLastSundayOfAprilAsItsEnd", Auckland, {{1, 0, -1, 0, 10, 0, 0}, {60, 0, -2, 0, 4, 3, 0}}},
         StoredRow{"SantiagoFirstLastInBothHalves", Santiago, {{1, 0, -1, 0, 10, 0, 0}, {60, 0, -2, 0, 3, 0, 0}}},
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
         StoredRow{"LondonShiftOf30Minutes", London, {{1, 0, -2, 0, 3, 1, 0}, {30, 0, -2, 0, 10, 1, 0}}}),
     RowName{});
 
-TEST(RulePage, LoadingAZoneShowsItsDefaultRule) {
+TEST(RulePageTest, LoadingAZoneShowsItsDefaultRule) {
     RulePage page;
     page.LoadZoneRule(NewYork);
     EXPECT_TRUE(page.Daylight());
@@ -162,7 +162,7 @@ TEST(RulePage, LoadingAZoneShowsItsDefaultRule) {
     EXPECT_THROW((void)page.RebuildDstInfo(ZoneCount), std::out_of_range);
 }
 
-TEST(RulePage, OnlyTheStartGroupsListsPickTheirRow) {
+TEST(RulePageTest, OnlyTheStartGroupsListsPickTheirRow) {
     RulePage page;
     page.LoadZoneRule(NewYork);
     page.ChooseItem(Half::Start, List::DayMonth, 5, NewYork);
@@ -176,7 +176,7 @@ TEST(RulePage, OnlyTheStartGroupsListsPickTheirRow) {
     EXPECT_EQ(page.GroupOf(Half::Start).Selected, Mode::FirstLast);
 }
 
-TEST(RulePage, EditingAHalfThePageCouldNotShowStartsFromTheZonesDefault) {
+TEST(RulePageTest, EditingAHalfThePageCouldNotShowStartsFromTheZonesDefault) {
     RulePage page;
     page.LoadZoneRule(Israel); // the day rows hold Israel's days
     // New York's default with a SundayOnOrAfter start: the page shows no row for it.
@@ -188,7 +188,7 @@ TEST(RulePage, EditingAHalfThePageCouldNotShowStartsFromTheZonesDefault) {
     EXPECT_EQ(Hex(rule).substr(0, 24), "01 00 FF FF 00 04 02 1E ");
 }
 
-TEST(RulePage, AKeptHalfHoldsOnlyForItsZoneAndUntilItsGroupChanges) {
+TEST(RulePageTest, AKeptHalfHoldsOnlyForItsZoneAndUntilItsGroupChanges) {
     RulePage page;
     const DstInfo own{{1, 0, -1, 0, 3, 2, 0}, {60, 0, -3, 0, 10, 2, 15}};
     page.LoadRule(own, NewYork);

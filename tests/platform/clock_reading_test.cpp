@@ -18,7 +18,7 @@ namespace velmora::platform {
 namespace {
 
 // Sets TZ for one test and puts the old value back afterwards.
-class ZoneEnvironment : public testing::Test {
+class ZoneEnvironmentTest : public testing::Test {
 protected:
     void SetUp() override {
         if (const char* tz = std::getenv("TZ")) {
@@ -49,7 +49,7 @@ struct ReadingRow {
     engine::ClockReading Expected;
 };
 
-class ReadingAtTest : public ZoneEnvironment, public testing::WithParamInterface<ReadingRow> {};
+class ReadingAtTest : public ZoneEnvironmentTest, public testing::WithParamInterface<ReadingRow> {};
 
 TEST_P(ReadingAtTest, GivesLocalFieldsAndBiasOfTheSameInstant) {
     const ReadingRow& row = GetParam();
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadingRow{"Utc", "UTC0", July15th1998At16Utc, {1998, 7, 15, 3, 16, 0, 0, 250, 0}}),
     [](const testing::TestParamInfo<ReadingRow>& row) { return std::string(row.param.Name); });
 
-TEST_F(ZoneEnvironment, MillisecondsAreCutOff) {
+TEST_F(ZoneEnvironmentTest, MillisecondsAreCutOff) {
     UseZone("UTC0");
     EXPECT_EQ(ReadingAt(July15th1998At16Utc, 999'999'999).Millisecond, 999);
     EXPECT_EQ(ReadingAt(July15th1998At16Utc, 0).Millisecond, 0);
@@ -94,7 +94,7 @@ TEST_F(ZoneEnvironment, MillisecondsAreCutOff) {
 
 // Through the engine, a clock at GMT without daylight saving shows UTC from every reading taken
 // every 10 minutes across both of the machine's transitions: the bias comes with each reading.
-TEST_F(ZoneEnvironment, ClockFollowsTheMachineAcrossItsTransitions) {
+TEST_F(ZoneEnvironmentTest, ClockFollowsTheMachineAcrossItsTransitions) {
     UseZone("EST5EDT,M4.1.0/2,M10.5.0/2");
     engine::ClockSettings greenwich;
     greenwich.TimeZoneCaption = std::string(engine::ZoneCaption(42)); // "(GMT) Greenwich Mean Time"
@@ -114,7 +114,7 @@ TEST_F(ZoneEnvironment, ClockFollowsTheMachineAcrossItsTransitions) {
     }
 }
 
-TEST_F(ZoneEnvironment, SystemReadingIsNow) {
+TEST_F(ZoneEnvironmentTest, SystemReadingIsNow) {
     UseZone("UTC0");
     const std::time_t before = std::time(nullptr);
     const engine::ClockReading reading = ReadSystemClock();

@@ -39,9 +39,9 @@ void PrintTo(const FullStopRow& row, std::ostream* out) {
     *out << row.Name;
 }
 
-class FullStopRule : public ErrorBoxTest, public ::testing::WithParamInterface<FullStopRow> {};
+class FullStopRuleTest : public ErrorBoxTest, public ::testing::WithParamInterface<FullStopRow> {};
 
-TEST_P(FullStopRule, BoxTextAndStandardError) {
+TEST_P(FullStopRuleTest, BoxTextAndStandardError) {
     testing::internal::CaptureStderr();
     ShowErrorBox(GetParam().Message);
     const std::string printed = testing::internal::GetCapturedStderr();
@@ -51,7 +51,7 @@ TEST_P(FullStopRule, BoxTextAndStandardError) {
     EXPECT_EQ(printed, "Velmora: " + GetParam().Text + "\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Messages, FullStopRule,
+INSTANTIATE_TEST_SUITE_P(Messages, FullStopRuleTest,
                          ::testing::Values(FullStopRow{"PlainMessageGetsAFullStop", "Tick failed", "Tick failed."},
                                            FullStopRow{"FullStopNotDoubled", "Registry is locked.",
                                                        "Registry is locked."},
@@ -82,11 +82,11 @@ TEST_F(ErrorBoxTest, StartupFailureNamesProgramAndFailure) {
     EXPECT_NE(printed.find(Boxes[0].Text), std::string::npos);
 }
 
-TEST(CurrentExceptionMessage, OutsideACatchIsUnknown) {
+TEST(CurrentExceptionMessageTest, OutsideACatchIsUnknown) {
     EXPECT_EQ(CurrentExceptionMessage(), "Unknown failure");
 }
 
-TEST(ErrorSink, SetReturnsThePrevious) {
+TEST(ErrorSinkTest, SetReturnsThePrevious) {
     int calls = 0;
     const ErrorSink original = SetErrorSink([&](const std::string&, const std::string&) { ++calls; });
     const ErrorSink mine = SetErrorSink(original);

@@ -9,7 +9,7 @@
 namespace velmora::platform {
 namespace {
 
-TEST(NoApplication, SchemeColoursFallBackToTheClassicScheme) {
+TEST(NoApplicationTest, SchemeColoursFallBackToTheClassicScheme) {
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     EXPECT_EQ(ResolveColor(engine::clBtnFace), QColor(192, 192, 192));
     EXPECT_EQ(ResolveColor(engine::clBtnShadow), QColor(128, 128, 128));
@@ -18,7 +18,7 @@ TEST(NoApplication, SchemeColoursFallBackToTheClassicScheme) {
     EXPECT_EQ(ResolveColor(engine::clCaptionText), QColor(255, 255, 255));
 }
 
-TEST(NoApplication, MetricsHaveDefaults) {
+TEST(NoApplicationTest, MetricsHaveDefaults) {
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     EXPECT_EQ(CaptionHeight(), 18);
     EXPECT_EQ(ScreenSize(), QSize(1024, 768));

@@ -83,7 +83,7 @@ QString FirstDifference(const QImage& actual, const QImage& expected) {
 
 } // namespace
 
-class TestBevel : public QObject {
+class BevelTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -94,7 +94,7 @@ private slots:
     void hugeWidthEndsAndClamps();
 };
 
-void TestBevel::framePixels_data() {
+void BevelTest::framePixels_data() {
     QTest::addColumn<QSize>("canvas");
     QTest::addColumn<WinRect>("rect");
     QTest::addColumn<int>("width");
@@ -122,7 +122,7 @@ void TestBevel::framePixels_data() {
         << QSize(20, 14) << WinRect{1, 2, 18, 13} << 2 << true << WinRect{3, 4, 16, 11};
 }
 
-void TestBevel::framePixels() {
+void BevelTest::framePixels() {
     QFETCH(QSize, canvas);
     QFETCH(WinRect, rect);
     QFETCH(int, width);
@@ -139,7 +139,7 @@ void TestBevel::framePixels() {
 
 // Every frame of widths 1 to 5 whose rings fit (drawn by Qt's shaded panel) and the smallest ones
 // that do not (drawn ring by ring), against the per-pixel model, plain and with a hostile painter.
-void TestBevel::everyFittingFrameWalked() {
+void BevelTest::everyFittingFrameWalked() {
     for (int width = 1; width <= 5; ++width) {
         for (int w = 2 * width - 1; w <= 2 * width + 4; ++w) {
             for (int h = 2 * width - 1; h <= 2 * width + 4; ++h) {
@@ -167,7 +167,7 @@ void TestBevel::everyFittingFrameWalked() {
 }
 
 // The corners spelled out, so that the per-pixel model above cannot hide a shared mistake.
-void TestBevel::cornerPixels() {
+void BevelTest::cornerPixels() {
     WinRect rect{0, 0, 6, 5};
     const QImage image = Render(QSize(6, 5), rect, 1, false);
     QCOMPARE(image.pixelColor(0, 0), TopPixel);    // top-left
@@ -179,7 +179,7 @@ void TestBevel::cornerPixels() {
     QCOMPARE(image.pixelColor(2, 2), Background);  // inside untouched
 }
 
-void TestBevel::hugeWidthEndsAndClamps() {
+void BevelTest::hugeWidthEndsAndClamps() {
     WinRect rect{0, 0, 65, 17};
     QImage image(65, 17, QImage::Format_RGB32);
     image.fill(Background);
@@ -195,5 +195,5 @@ void TestBevel::hugeWidthEndsAndClamps() {
     QCOMPARE(image, before);
 }
 
-QTEST_MAIN(TestBevel)
+QTEST_MAIN(BevelTest)
 #include "tst_bevel.moc"

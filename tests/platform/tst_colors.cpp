@@ -8,7 +8,7 @@ using namespace velmora::engine;
 using velmora::platform::FromQColor;
 using velmora::platform::ResolveColor;
 
-class TestColors : public QObject {
+class ColorsTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -44,16 +44,16 @@ QPalette DistinctPalette() {
 
 } // namespace
 
-void TestColors::init() {
+void ColorsTest::init() {
     Saved = QApplication::palette();
     QApplication::setPalette(DistinctPalette());
 }
 
-void TestColors::cleanup() {
+void ColorsTest::cleanup() {
     QApplication::setPalette(Saved);
 }
 
-void TestColors::rgbValues_data() {
+void ColorsTest::rgbValues_data() {
     QTest::addColumn<TColor>("value");
     QTest::addColumn<QColor>("expected");
 
@@ -65,14 +65,14 @@ void TestColors::rgbValues_data() {
     QTest::addRow("white is an RGB value") << clWhite << QColor(255, 255, 255);
 }
 
-void TestColors::rgbValues() {
+void ColorsTest::rgbValues() {
     QFETCH(TColor, value);
     QFETCH(QColor, expected);
     QCOMPARE(ResolveColor(value), expected);
     QCOMPARE(FromQColor(expected), value);
 }
 
-void TestColors::schemeColors_data() {
+void ColorsTest::schemeColors_data() {
     QTest::addColumn<TColor>("value");
     QTest::addColumn<QColor>("expected");
 
@@ -93,18 +93,18 @@ void TestColors::schemeColors_data() {
     QTest::addRow("far unknown index is black") << TColor{0x800000FFu} << QColor(0, 0, 0);
 }
 
-void TestColors::schemeColors() {
+void ColorsTest::schemeColors() {
     QFETCH(TColor, value);
     QFETCH(QColor, expected);
     QCOMPARE(ResolveColor(value), expected);
 }
 
-void TestColors::fromQColorDropsAlpha() {
+void ColorsTest::fromQColorDropsAlpha() {
     QCOMPARE(FromQColor(QColor(1, 2, 3, 40)), RgbColor(1, 2, 3));
     QCOMPARE(FromQColor(QColor::fromHsv(0, 255, 255)), clRed);
 }
 
-void TestColors::darkShadowStandsApartFromTheCaptions_data() {
+void ColorsTest::darkShadowStandsApartFromTheCaptions_data() {
     QTest::addColumn<QColor>("shadow");
     QTest::addColumn<QColor>("expected");
     QTest::addRow("Fusion's mid grey is the inactive caption's: classic black")
@@ -114,7 +114,7 @@ void TestColors::darkShadowStandsApartFromTheCaptions_data() {
     QTest::addRow("a light one that stands apart is kept too") << QColor(220, 200, 160) << QColor(220, 200, 160);
 }
 
-void TestColors::darkShadowStandsApartFromTheCaptions() {
+void ColorsTest::darkShadowStandsApartFromTheCaptions() {
     QFETCH(QColor, shadow);
     QFETCH(QColor, expected);
     QPalette palette = DistinctPalette();
@@ -125,5 +125,5 @@ void TestColors::darkShadowStandsApartFromTheCaptions() {
     QCOMPARE(ResolveColor(clWindowFrame), shadow);
 }
 
-QTEST_MAIN(TestColors)
+QTEST_MAIN(ColorsTest)
 #include "tst_colors.moc"

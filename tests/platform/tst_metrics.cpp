@@ -7,7 +7,7 @@
 
 using namespace velmora::platform;
 
-class TestMetrics : public QObject {
+class MetricsTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -17,7 +17,7 @@ private slots:
     void largestScreenSizeCoversEveryScreen();
 };
 
-void TestMetrics::formFontIsElevenPixelsOfAnInstalledFamily() {
+void MetricsTest::formFontIsElevenPixelsOfAnInstalledFamily() {
     const QFont font = FormFont();
     QCOMPARE(font.pixelSize(), 11);
     if (QFontDatabase::families().contains(QStringLiteral("MS Sans Serif"))) {
@@ -27,17 +27,17 @@ void TestMetrics::formFontIsElevenPixelsOfAnInstalledFamily() {
     }
 }
 
-void TestMetrics::captionHeightIsSane() {
+void MetricsTest::captionHeightIsSane() {
     const int height = CaptionHeight();
     QVERIFY2(height >= 12 && height <= 64, qPrintable(QString::number(height)));
 }
 
-void TestMetrics::screenSizeIsThePrimaryScreen() {
+void MetricsTest::screenSizeIsThePrimaryScreen() {
     QVERIFY(QGuiApplication::primaryScreen() != nullptr);
     QCOMPARE(ScreenSize(), QGuiApplication::primaryScreen()->geometry().size());
 }
 
-void TestMetrics::largestScreenSizeCoversEveryScreen() {
+void MetricsTest::largestScreenSizeCoversEveryScreen() {
     const QSize largest = LargestScreenSize();
     QSize expected;
     for (const QScreen* screen : QGuiApplication::screens()) {
@@ -47,5 +47,5 @@ void TestMetrics::largestScreenSizeCoversEveryScreen() {
     QVERIFY(largest.width() >= ScreenSize().width() && largest.height() >= ScreenSize().height());
 }
 
-QTEST_MAIN(TestMetrics)
+QTEST_MAIN(MetricsTest)
 #include "tst_metrics.moc"

@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // A folder with two zone files and "localtime" linked to the first, as /etc on Debian.
-class ZoneFolder : public testing::Test {
+class ZoneFolderTest : public testing::Test {
 protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "velmora-zone-XXXXXX").string();
@@ -37,7 +37,7 @@ protected:
     fs::path Folder;
 };
 
-TEST_F(ZoneFolder, SaysYesOnlyAfterAChangeOfTheZoneFile) {
+TEST_F(ZoneFolderTest, SaysYesOnlyAfterAChangeOfTheZoneFile) {
     ZoneFileWatch watch(Folder.string(), "localtime");
     EXPECT_TRUE(watch.Changed()) << "the first question";
     EXPECT_FALSE(watch.Changed());
@@ -67,7 +67,7 @@ TEST_F(ZoneFolder, SaysYesOnlyAfterAChangeOfTheZoneFile) {
     EXPECT_TRUE(watch.Changed()) << "the plain file is rewritten";
 }
 
-TEST_F(ZoneFolder, WithoutAWatchEveryAnswerIsYes) {
+TEST_F(ZoneFolderTest, WithoutAWatchEveryAnswerIsYes) {
     ZoneFileWatch watch((Folder / "missing").string(), "localtime");
     EXPECT_TRUE(watch.Changed());
     EXPECT_TRUE(watch.Changed());

@@ -66,7 +66,7 @@ std::string WithLine(const std::string& valueName, const std::string& line) {
     return text;
 }
 
-class ClockStore : public ::testing::Test {
+class ClockStoreTest : public ::testing::Test {
 protected:
     fs::path File() const { return Temp.Path() / "velmora" / "registry.reg"; }
     void Store(const std::string& text) { WriteAll(File(), text); }
@@ -83,7 +83,7 @@ protected:
     }
     // The value as stored, or nothing.
     std::optional<RegValue> StoredValue(const std::string& key, const std::string& name) {
-        TRegistry reg(Backend);
+        Registry reg(Backend);
         if (!reg.OpenKey(key, false)) {
             return std::nullopt;
         }
@@ -106,9 +106,9 @@ struct ReadRow {
     friend void PrintTo(const ReadRow& row, std::ostream* os) { *os << row.Name; }
 };
 
-class StoredValues : public ClockStore, public ::testing::WithParamInterface<ReadRow> {};
+class StoredValuesTest : public ClockStoreTest, public ::testing::WithParamInterface<ReadRow> {};
 
-TEST_P(StoredValues, LoadAsStoredOrFailWithTheMessage) {
+TEST_P(StoredValuesTest, LoadAsStoredOrFailWithTheMessage) {
     const ReadRow& row = GetParam();
     const std::string text = WithLine(row.ValueName, row.Line);
     Store(text);
@@ -140,7 +140,7 @@ const StoredClock& Only(const StoredClockSet& s) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    FailureTable, StoredValues,
+    FailureTable, StoredValuesTest,
     ::testing::Values(
         ReadRow{"AsStored", "CityString", "\"CityString\"=\"London\"", "",
                 [](const StoredClockSet& s) {
@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- what a load gives ----
 
-TEST_F(ClockStore, LoadsOneClockAsItsRecord) {
+TEST_F(ClockStoreTest, LoadsOneClockAsItsRecord) {
     Store(OneClock);
     Loaded = LoadClocks(Backend);
     StoredClock expected;
@@ -247,21 +247,21 @@ TEST_F(ClockStore, LoadsOneClockAsItsRecord) {
     EXPECT_EQ(Loaded.Source, File().string());
 }
 
-TEST_F(ClockStore, FirstStartHasNoClockAndWritesNothing) {
+TEST_F(ClockStoreTest, FirstStartHasNoClockAndWritesNothing) {
     Loaded = LoadClocks(Backend);
     EXPECT_TRUE(Loaded.FirstStart);
     EXPECT_TRUE(Loaded.Clocks.empty());
     EXPECT_FALSE(fs::exists(File().parent_path()));
 }
 
-TEST_F(ClockStore, HiddenSetIsReadWithEveryClock) {
+TEST_F(ClockStoreTest, HiddenSetIsReadWithEveryClock) {
     Store(WithLine("Hiden", "\"Hiden\"=dword:00000001"));
     Loaded = LoadClocks(Backend);
     EXPECT_TRUE(Loaded.Hidden);
     EXPECT_EQ(Loaded.Clocks.size(), 1u);
 }
 
-TEST_F(ClockStore, ZeroCountLoadsNoClockAndTheNextSaveWritesZero) {
+TEST_F(ClockStoreTest, ZeroCountLoadsNoClockAndTheNextSaveWritesZero) {
     Store(WithLine("Number of Clocks", "\"Number of Clocks\"=dword:00000000"));
     Loaded = LoadClocks(Backend);
     EXPECT_FALSE(Loaded.FirstStart);
@@ -270,7 +270,7 @@ TEST_F(ClockStore, ZeroCountLoadsNoClockAndTheNextSaveWritesZero) {
     EXPECT_EQ(StoredValue("\\Software\\Orvanti\\Velmora\\2.4", "Number of Clocks"), (RegValue{RegDword, {0, 0, 0, 0}}));
 }
 
-TEST_F(ClockStore, NegativeOrAbsurdCountIsRefusedAndTheFileKept) {
+TEST_F(ClockStoreTest, NegativeOrAbsurdCountIsRefusedAndTheFileKept) {
     // Each count is refused before any clock is read, naming the file, the key and the value; the
     // clock keys still in the file stay there.
     for (const char* count : {"ffffffff", "fffffffb", "80000001", "00000002", "000186a0", "7fffffff"}) {
@@ -286,7 +286,7 @@ TEST_F(ClockStore, NegativeOrAbsurdCountIsRefusedAndTheFileKept) {
     }
 }
 
-TEST_F(ClockStore, MissingClockKeyFailsAtClockLeft) {
+TEST_F(ClockStoreTest, MissingClockKeyFailsAtClockLeft) {
     // Clock 1 has no key (the surplus key 7 counts towards the keys present): the reads go to no
     // key at all. Clock 0 comes back whole, to be built before the failure is raised.
     std::string text = WithLine("Number of Clocks", "\"Number of Clocks\"=dword:00000002") +
@@ -305,7 +305,7 @@ TEST_F(ClockStore, MissingClockKeyFailsAtClockLeft) {
     EXPECT_TRUE(Loaded.Clocks.empty());
 }
 
-TEST_F(ClockStore, FailureOfBuildingAClockKeepsItsKindAndNamesThePlace) {
+TEST_F(ClockStoreTest, FailureOfBuildingAClockKeepsItsKindAndNamesThePlace) {
     Store(OneClock);
     Loaded = LoadClocks(Backend);
     const auto apply = [this] {
@@ -330,7 +330,7 @@ TEST_F(ClockStore, FailureOfBuildingAClockKeepsItsKindAndNamesThePlace) {
                                          "', clock 0, key \\Software\\Orvanti\\Velmora\\2.4\\Clocks\\0)");
 }
 
-TEST_F(ClockStore, EmptyFileIsAFirstStartAndStaysEmpty) {
+TEST_F(ClockStoreTest, EmptyFileIsAFirstStartAndStaysEmpty) {
     Store("");
     Loaded = LoadClocks(Backend);
     EXPECT_TRUE(Loaded.FirstStart);
@@ -347,9 +347,9 @@ struct ZoneRangeRow {
     friend void PrintTo(const ZoneRangeRow& row, std::ostream* os) { *os << row.Name; }
 };
 
-class ZoneOutsideTheList : public ClockStore, public ::testing::WithParamInterface<ZoneRangeRow> {};
+class ZoneOutsideTheListTest : public ClockStoreTest, public ::testing::WithParamInterface<ZoneRangeRow> {};
 
-TEST_P(ZoneOutsideTheList, TakesTheZoneDefaultWhichFailsNamingTheClock) {
+TEST_P(ZoneOutsideTheListTest, TakesTheZoneDefaultWhichFailsNamingTheClock) {
     Store(WithLine("DST Info", GetParam().DstLine).replace(OneClock.find("\"TimeZone\"="), 25, GetParam().ZoneLine));
     Loaded = LoadClocks(Backend);
     EXPECT_FALSE(Loaded.Failure);
@@ -370,7 +370,7 @@ TEST_P(ZoneOutsideTheList, TakesTheZoneDefaultWhichFailsNamingTheClock) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rows, ZoneOutsideTheList,
+    Rows, ZoneOutsideTheListTest,
     ::testing::Values(ZoneRangeRow{"OneAboveTheLastWithAWellFormedRule", "\"TimeZone\"=dword:00000083",
                                    "\"DST Info\"=hex:01,00,fe,ff,00,04,01,00,3c,00,fe,ff,00,0a,01,00"},
                       ZoneRangeRow{"NegativeWithAWellFormedRule", "\"TimeZone\"=dword:ffffffff",
@@ -391,16 +391,16 @@ struct RuleRow {
     friend void PrintTo(const RuleRow& row, std::ostream* os) { *os << row.Name; }
 };
 
-class StoredRule : public ClockStore, public ::testing::WithParamInterface<RuleRow> {};
+class StoredRuleTest : public ClockStoreTest, public ::testing::WithParamInterface<RuleRow> {};
 
-TEST_P(StoredRule, WellFormedRecordLoadsThePageOtherwiseTheZoneDefault) {
+TEST_P(StoredRuleTest, WellFormedRecordLoadsThePageOtherwiseTheZoneDefault) {
     Store(WithLine("DST Info", GetParam().DstLine));
     Loaded = LoadClocks(Backend);
     ASSERT_EQ(Loaded.Clocks.size(), 1u);
     EXPECT_EQ(Loaded.Clocks[0].Rule, GetParam().Restored ? RuleSource::StoredRecord : RuleSource::ZoneDefault);
     if (GetParam().Restored) {
         // The page is loaded from the record as stored.
-        TRegistry reg(Backend);
+        Registry reg(Backend);
         ASSERT_TRUE(reg.OpenKey("\\Software\\Orvanti\\Velmora\\2.4\\Clocks\\0", false));
         const engine::DstBytes bytes = engine::ToBytes(Loaded.Clocks[0].Settings.DstInfo);
         EXPECT_EQ(reg.ReadValue("DST Info"), (RegValue{RegBinary, {bytes.begin(), bytes.end()}}));
@@ -408,7 +408,7 @@ TEST_P(StoredRule, WellFormedRecordLoadsThePageOtherwiseTheZoneDefault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rows, StoredRule,
+    Rows, StoredRuleTest,
     ::testing::Values(
         RuleRow{"OwnRuleEnabled", "\"DST Info\"=hex:01,00,ff,ff,00,03,02,00,3c,00,fe,ff,00,0b,17,00", true},
         RuleRow{"OwnRuleSwitchedOff", "\"DST Info\"=hex:00,00,fe,ff,00,04,01,00,3c,00,fe,ff,00,0a,01,00", true},
@@ -435,7 +435,7 @@ StoredClock& AddLondon(StoredClockSet& set, std::int32_t left) {
     return c;
 }
 
-TEST_F(ClockStore, SavedClocksLoadBackTheSame) {
+TEST_F(ClockStoreTest, SavedClocksLoadBackTheSame) {
     StoredClockSet saved;
     AddLondon(saved, -300);
     AddLondon(saved, 640).Settings.Hour24 = true;
@@ -460,7 +460,7 @@ TEST_F(ClockStore, SavedClocksLoadBackTheSame) {
     }
 }
 
-TEST_F(ClockStore, SaveWritesTheFourteenValuesInOrder) {
+TEST_F(ClockStoreTest, SaveWritesTheFourteenValuesInOrder) {
     AddLondon(Loaded, 1);
     SaveClocks(Loaded, Backend);
     const RegistryKey tree = Stored();
@@ -484,7 +484,7 @@ TEST_F(ClockStore, SaveWritesTheFourteenValuesInOrder) {
     EXPECT_EQ(*clock->FindValue("GMTString"), (RegValue{RegSz, {0}}));
 }
 
-TEST_F(ClockStore, FiveSavedThenTwoClosedLeavesTheSurplusKeys) {
+TEST_F(ClockStoreTest, FiveSavedThenTwoClosedLeavesTheSurplusKeys) {
     for (int i = 0; i < 5; ++i) {
         testing::AddClock(Loaded, 100 * i, 0, 44);
     }
@@ -497,7 +497,7 @@ TEST_F(ClockStore, FiveSavedThenTwoClosedLeavesTheSurplusKeys) {
     EXPECT_EQ(StoredValue("\\Software\\Orvanti\\Velmora\\2.4", "Number of Clocks"), (RegValue{RegDword, {3, 0, 0, 0}}));
     const std::int32_t expectedLeft[] = {0, 200, 400, 300, 400};
     for (int n = 0; n < 5; ++n) {
-        TRegistry reg(Backend);
+        Registry reg(Backend);
         ASSERT_TRUE(reg.OpenKey(clocks + std::to_string(n), false)) << n;
         EXPECT_EQ(reg.ReadInteger("Clock.Left"), expectedLeft[n]) << n;
     }
@@ -506,7 +506,7 @@ TEST_F(ClockStore, FiveSavedThenTwoClosedLeavesTheSurplusKeys) {
     EXPECT_EQ(loaded.Clocks[2].Left, 400);
 }
 
-TEST_F(ClockStore, SaveKeepsValuesItDoesNotWrite) {
+TEST_F(ClockStoreTest, SaveKeepsValuesItDoesNotWrite) {
     Store(WithLine("ShowSeconds", "\"ShowSeconds\"=dword:00000000\n\"ClockAdjust\"=dword:00000000"));
     Loaded = LoadClocks(Backend);
     SaveClocks(Loaded, Backend);
@@ -537,11 +537,11 @@ struct ZoneNameRow {
     friend void PrintTo(const ZoneNameRow& row, std::ostream* os) { *os << row.Name; }
 };
 
-class StoredZoneName : public ClockStore, public ::testing::WithParamInterface<ZoneNameRow> {};
+class StoredZoneNameTest : public ClockStoreTest, public ::testing::WithParamInterface<ZoneNameRow> {};
 
 // The name is read verbatim, an unknown one is reported and kept, and the set is saved back byte
 // for byte: a file without the value gains none.
-TEST_P(StoredZoneName, LoadsReportsAndSavesItBack) {
+TEST_P(StoredZoneNameTest, LoadsReportsAndSavesItBack) {
     const ZoneNameRow& row = GetParam();
     Store(row.Text);
     Loaded = LoadClocks(Backend);
@@ -563,7 +563,7 @@ TEST_P(StoredZoneName, LoadsReportsAndSavesItBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rows, StoredZoneName,
+    Rows, StoredZoneNameTest,
     ::testing::Values(
         ZoneNameRow{"Absent", AsSaved(OneClock), "", {}},
         ZoneNameRow{"Known", WithZoneName("\"TimeZoneName\"=\"Europe/London\""), "Europe/London", {}},
@@ -579,7 +579,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A signal while the report of an unknown zone is on the screen saves the set from inside the
 // box's loop: the load must be complete by then and the settings file let go, or the save waits
 // on the load's own lock.
-TEST_F(ClockStore, SetWithProblemsIsLoadedWholeAndTheFileLetGo) {
+TEST_F(ClockStoreTest, SetWithProblemsIsLoadedWholeAndTheFileLetGo) {
     std::string text = WithZoneName("\"TimeZoneName\"=\"Europe/Atlantis\"");
     text.replace(text.find("dword:00000001"), 14, "dword:00000002");
     const std::string second =
@@ -606,9 +606,9 @@ struct SaveFailureRow {
     friend void PrintTo(const SaveFailureRow& row, std::ostream* os) { *os << row.Name; }
 };
 
-class SaveFailure : public ::testing::TestWithParam<SaveFailureRow> {};
+class SaveFailureTest : public ::testing::TestWithParam<SaveFailureRow> {};
 
-TEST_P(SaveFailure, KeyThatCannotBeCreatedFailsAtTheFirstWriteWithoutAKey) {
+TEST_P(SaveFailureTest, KeyThatCannotBeCreatedFailsAtTheFirstWriteWithoutAKey) {
     const SaveFailureRow& row = GetParam();
     MemoryRegistryBackend memory;
     testing::RefusingBackend backend(memory, [&](std::string_view path) { return path == row.RefusedKey; });
@@ -616,12 +616,12 @@ TEST_P(SaveFailure, KeyThatCannotBeCreatedFailsAtTheFirstWriteWithoutAKey) {
     testing::AddClock(set, 1, 2, 3);
     testing::AddClock(set, 4, 5, 6);
     EXPECT_EQ(ThrownMessage([&] { SaveClocks(set, backend); }), row.Failure);
-    TRegistry reg(memory);
+    Registry reg(memory);
     // What was written before the failure stays written.
     EXPECT_EQ(reg.OpenKey("\\Software\\Orvanti\\Velmora\\2.4\\Clocks\\0", false), row.FirstClockWritten);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, SaveFailure,
+INSTANTIATE_TEST_SUITE_P(Rows, SaveFailureTest,
                          ::testing::Values(SaveFailureRow{"VersionKey", "Software\\Orvanti\\Velmora\\2.4",
                                                           "Failed to set data for 'Number of Clocks'", false},
                                            SaveFailureRow{"SecondClockKey",
@@ -636,7 +636,7 @@ std::string Saved(const std::string& text) {
     return FormatRegistryText(ParseRegistryText(text));
 }
 
-TEST_F(ClockStore, SetWithoutTimeZoneNameSavesBackByteForByte) {
+TEST_F(ClockStoreTest, SetWithoutTimeZoneNameSavesBackByteForByte) {
     Store(Saved(OneClock));
     Loaded = LoadClocks(Backend);
     EXPECT_EQ(Loaded.Clocks[0].Settings.TimeZoneName, "");
@@ -644,7 +644,7 @@ TEST_F(ClockStore, SetWithoutTimeZoneNameSavesBackByteForByte) {
     EXPECT_EQ(ReadAll(File()), Saved(OneClock));
 }
 
-TEST_F(ClockStore, TimeZoneNameIsReadAsStoredAndWrittenAfterTheFourteenValues) {
+TEST_F(ClockStoreTest, TimeZoneNameIsReadAsStoredAndWrittenAfterTheFourteenValues) {
     // Taken verbatim: whether the database knows the name is not the store's to judge.
     for (const std::string name : {"America/New_York", "Mars/Olympus_Mons", " Etc/GMT+12 "}) {
         SCOPED_TRACE(name);
@@ -658,7 +658,7 @@ TEST_F(ClockStore, TimeZoneNameIsReadAsStoredAndWrittenAfterTheFourteenValues) {
     }
 }
 
-TEST_F(ClockStore, TimeZoneNameIsWrittenWhenSetAndEmptiedWhenSwitchedOff) {
+TEST_F(ClockStoreTest, TimeZoneNameIsWrittenWhenSetAndEmptiedWhenSwitchedOff) {
     AddLondon(Loaded, 1).Settings.TimeZoneName = "Europe/London";
     testing::AddClock(Loaded, 2, 3, 44); // follows its own rule
     SaveClocks(Loaded, Backend);
@@ -678,7 +678,7 @@ TEST_F(ClockStore, TimeZoneNameIsWrittenWhenSetAndEmptiedWhenSwitchedOff) {
     EXPECT_EQ(LoadClocks(Backend).Clocks.at(0).Settings.TimeZoneName, "");
 }
 
-TEST_F(ClockStore, TimeZoneNameOfAnotherTypeFailsNamingIt) {
+TEST_F(ClockStoreTest, TimeZoneNameOfAnotherTypeFailsNamingIt) {
     Store(WithLine("ShowSeconds", "\"ShowSeconds\"=dword:00000000\n\"TimeZoneName\"=dword:00000001"));
     Loaded = LoadClocks(Backend);
     EXPECT_EQ(FailureMessage(Loaded), "Invalid data type for 'TimeZoneName'" + AtClock(0, "TimeZoneName"));
@@ -697,7 +697,7 @@ std::string Utf16Le(std::u16string_view text) {
     return bytes;
 }
 
-TEST_F(ClockStore, UnicodeExportOfWindowsLoadsAndSavesAsRegedit4) {
+TEST_F(ClockStoreTest, UnicodeExportOfWindowsLoadsAndSavesAsRegedit4) {
     Store(Utf16Le(u"Windows Registry Editor Version 5.00\r\n\r\n"
                   u"[HKEY_CURRENT_USER\\Software\\Orvanti\\Velmora\\2.4]\r\n"
                   u"\"Number of Clocks\"=dword:00000001\r\n"
@@ -730,7 +730,7 @@ TEST_F(ClockStore, UnicodeExportOfWindowsLoadsAndSavesAsRegedit4) {
     EXPECT_NE(saved.find("\"CityString\"=\"Zürich – 東京 🌍\"\n"), std::string::npos);
 }
 
-TEST_F(ClockStore, Windows1252FileKeepsEveryCharacterAndSavesAsUtf8) {
+TEST_F(ClockStoreTest, Windows1252FileKeepsEveryCharacterAndSavesAsUtf8) {
     Store(WithLine("CityString", "\"CityString\"=\"Z\xFCrich \x80\x96 \x81\""));
     Loaded = LoadClocks(Backend);
     EXPECT_EQ(Loaded.Clocks[0].Settings.CityString, "Zürich €– \u0081");

@@ -28,7 +28,7 @@ using testing::ReadAll;
 using testing::ThrownMessage;
 using testing::WriteAll;
 
-class SettingsFile : public ::testing::Test {
+class SettingsFileTest : public ::testing::Test {
 protected:
     fs::path Folder() const { return Temp.Path() / "config" / "velmora"; }
     fs::path File() const { return Folder() / "registry.reg"; }
@@ -46,7 +46,7 @@ protected:
 
 constexpr std::string_view OldText = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Orvanti]\n\"Old\"=dword:00000001\n\n";
 
-TEST_F(SettingsFile, EveryValueTypeRoundTripsThroughTheFile) {
+TEST_F(SettingsFileTest, EveryValueTypeRoundTripsThroughTheFile) {
     const std::vector<NamedValue> values{
         {"Text", {RegSz, testing::Bytes(std::string_view("Zürich – 東京\0", 20))}},
         {"TextWithoutNul", {RegSz, testing::Bytes("(GMT) London")}},
@@ -58,14 +58,14 @@ TEST_F(SettingsFile, EveryValueTypeRoundTripsThroughTheFile) {
         {"", {RegSz, {0}}},
     };
     {
-        TRegistry reg(Backend);
+        Registry reg(Backend);
         ASSERT_TRUE(reg.OpenKey("\\Software\\Orvanti\\Values", true));
         for (const auto& v : values) {
             reg.WriteValue(v.Name, v.Value);
         }
         reg.Release();
     }
-    TRegistry reg(Backend);
+    Registry reg(Backend);
     ASSERT_TRUE(reg.OpenKey("\\software\\ORVANTI\\values", false));
     EXPECT_EQ(reg.GetValueNames().size(), values.size());
     for (const auto& v : values) {
@@ -73,18 +73,18 @@ TEST_F(SettingsFile, EveryValueTypeRoundTripsThroughTheFile) {
     }
 }
 
-TEST_F(SettingsFile, ReadingOnlyCreatesNoFileOrFolder) {
-    TRegistry reg(Backend);
+TEST_F(SettingsFileTest, ReadingOnlyCreatesNoFileOrFolder) {
+    Registry reg(Backend);
     EXPECT_FALSE(reg.OpenKey("\\Software\\Orvanti\\Velmora\\2.4", false));
     reg.Release();
     EXPECT_FALSE(fs::exists(Temp.Path() / "config"));
 }
 
-TEST_F(SettingsFile, ReadingOnlyLeavesTheFileUntouched) {
+TEST_F(SettingsFileTest, ReadingOnlyLeavesTheFileUntouched) {
     WriteAll(File(), std::string(OldText));
     struct stat before {};
     ASSERT_EQ(::stat(File().c_str(), &before), 0);
-    TRegistry reg(Backend);
+    Registry reg(Backend);
     EXPECT_TRUE(reg.OpenKey("\\Software\\Orvanti", false));
     EXPECT_EQ(reg.ReadInteger("Old"), 1);
     reg.Release();
@@ -94,14 +94,14 @@ TEST_F(SettingsFile, ReadingOnlyLeavesTheFileUntouched) {
     EXPECT_EQ(ReadAll(File()), OldText);
 }
 
-TEST_F(SettingsFile, SymbolicLinkStaysALinkAndItsTargetIsSaved) {
+TEST_F(SettingsFileTest, SymbolicLinkStaysALinkAndItsTargetIsSaved) {
     const fs::path target = Temp.Path() / "dotfiles" / "velmora.reg";
     WriteAll(target, std::string(OldText));
     fs::create_directories(Folder());
     fs::create_symlink(target, File());
     FileRegistryBackend linked{File().string()};
     {
-        TRegistry reg(linked);
+        Registry reg(linked);
         ASSERT_TRUE(reg.OpenKey("\\Software\\Orvanti", false));
         reg.WriteInteger("Old", 2);
         reg.Release();
@@ -117,9 +117,9 @@ struct LinkRow {
     friend void PrintTo(const LinkRow& row, std::ostream* os) { *os << row.Name; }
 };
 
-class DanglingLink : public SettingsFile, public ::testing::WithParamInterface<LinkRow> {};
+class DanglingLinkTest : public SettingsFileTest, public ::testing::WithParamInterface<LinkRow> {};
 
-TEST_P(DanglingLink, FirstStartThenTheSaveCreatesTheTargetAndTheLinkStays) {
+TEST_P(DanglingLinkTest, FirstStartThenTheSaveCreatesTheTargetAndTheLinkStays) {
     const LinkRow& row = GetParam();
     const fs::path target = Temp.Path() / "dotfiles" / "velmora" / "registry.reg";
     fs::create_directories(Folder());
@@ -139,7 +139,7 @@ TEST_P(DanglingLink, FirstStartThenTheSaveCreatesTheTargetAndTheLinkStays) {
     FileRegistryBackend linked{File().string()};
     EXPECT_EQ(linked.FilePath(), target.string());
     {
-        TRegistry reg(linked);
+        Registry reg(linked);
         EXPECT_FALSE(reg.OpenKey("\\Software\\Orvanti", false)); // nothing stored yet
         ASSERT_TRUE(reg.OpenKey("\\Software\\Orvanti", true));
         reg.WriteInteger("New", 1);
@@ -153,7 +153,7 @@ TEST_P(DanglingLink, FirstStartThenTheSaveCreatesTheTargetAndTheLinkStays) {
     EXPECT_EQ(ReadAll(File()), ReadAll(target)); // through the link
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, DanglingLink,
+INSTANTIATE_TEST_SUITE_P(Rows, DanglingLinkTest,
                          ::testing::Values(LinkRow{"Absolute", "$TEMP/dotfiles/velmora/registry.reg", 1},
                                            LinkRow{"Relative", "../../dotfiles/velmora/registry.reg", 1},
                                            LinkRow{"ThroughAnotherLink", "$TEMP/dotfiles/velmora/registry.reg", 2}),
@@ -165,14 +165,14 @@ struct NotAFileRow {
     friend void PrintTo(const NotAFileRow& row, std::ostream* os) { *os << row.Name; }
 };
 
-class NotARegularFile : public SettingsFile, public ::testing::WithParamInterface<NotAFileRow> {};
+class NotARegularFileTest : public SettingsFileTest, public ::testing::WithParamInterface<NotAFileRow> {};
 
-TEST_P(NotARegularFile, IsRefusedBeforeItIsOpened) {
+TEST_P(NotARegularFileTest, IsRefusedBeforeItIsOpened) {
     fs::create_directories(Folder());
     GetParam().Make(File(), Temp.Path());
     FileRegistryBackend backend{File().string()};
     // Bounded: a read that blocks in open() on a pipe is let go by a writer and fails the test.
-    auto read = std::async(std::launch::async, [&] { return ThrownMessage([&] { TRegistry reg(backend); }); });
+    auto read = std::async(std::launch::async, [&] { return ThrownMessage([&] { Registry reg(backend); }); });
     if (read.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
         const int writer = ::open(backend.FilePath().c_str(), O_WRONLY | O_NONBLOCK);
         read.wait();
@@ -185,7 +185,7 @@ TEST_P(NotARegularFile, IsRefusedBeforeItIsOpened) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rows, NotARegularFile,
+    Rows, NotARegularFileTest,
     ::testing::Values(NotAFileRow{"NamedPipe", [](const fs::path& file,
                                                   const fs::path&) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
                       NotAFileRow{"LinkToANamedPipe",
@@ -198,12 +198,12 @@ INSTANTIATE_TEST_SUITE_P(
                       NotAFileRow{"Folder", [](const fs::path& file, const fs::path&) { fs::create_directory(file); }}),
     [](const auto& row) { return std::string(row.param.Name); });
 
-TEST_F(SettingsFile, ReadOnlyFileIsReportedAndLeftUntouched) {
+TEST_F(SettingsFileTest, ReadOnlyFileIsReportedAndLeftUntouched) {
     WriteAll(File(), std::string(OldText));
     fs::permissions(File(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     struct stat before {};
     ASSERT_EQ(::stat(File().c_str(), &before), 0);
-    TRegistry reg(Backend);
+    Registry reg(Backend);
     ASSERT_TRUE(reg.OpenKey("\\Software\\Orvanti", false));
     reg.WriteInteger("New", 2);
     EXPECT_EQ(ThrownMessage([&] { reg.Release(); }),
@@ -218,7 +218,7 @@ TEST_F(SettingsFile, ReadOnlyFileIsReportedAndLeftUntouched) {
 
 // A save that cannot replace the file says that this step failed, and leaves the old file.
 void ExpectReplaceFailureReported(FileRegistryBackend& backend, const fs::path& file) {
-    TRegistry reg(backend);
+    Registry reg(backend);
     ASSERT_TRUE(reg.OpenKey("\\Software\\Orvanti", false));
     reg.WriteInteger("New", 2);
     EXPECT_EQ(ThrownMessage([&] { reg.Release(); }),
@@ -232,7 +232,7 @@ void ExpectReplaceFailureReported(FileRegistryBackend& backend, const fs::path& 
     EXPECT_EQ(names, std::vector<std::string>{"registry.reg"});
 }
 
-TEST_F(SettingsFile, ImmutableFileSaysTheReplacementFailed) {
+TEST_F(SettingsFileTest, ImmutableFileSaysTheReplacementFailed) {
     WriteAll(File(), std::string(OldText));
     // What rename(2) does to an immutable file (chattr +i), which a test cannot always make.
     Backend.SetReplace([](const std::string&, const std::string&) {
@@ -242,7 +242,7 @@ TEST_F(SettingsFile, ImmutableFileSaysTheReplacementFailed) {
     ExpectReplaceFailureReported(Backend, File());
 }
 
-TEST_F(SettingsFile, ImmutableFileOnDiskSaysTheReplacementFailed) {
+TEST_F(SettingsFileTest, ImmutableFileOnDiskSaysTheReplacementFailed) {
     WriteAll(File(), std::string(OldText));
     const int fd = ::open(File().c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
@@ -258,17 +258,17 @@ TEST_F(SettingsFile, ImmutableFileOnDiskSaysTheReplacementFailed) {
     ::close(fd);
 }
 
-TEST_F(SettingsFile, CreatesFolderAndFilePrivateWhateverTheUmask) {
+TEST_F(SettingsFileTest, CreatesFolderAndFilePrivateWhateverTheUmask) {
     const mode_t oldMask = ::umask(0);
     {
-        TRegistry reg(Backend);
+        Registry reg(Backend);
         reg.OpenKey("\\Software", true);
         reg.WriteInteger("X", 1);
         reg.Release();
     }
     ::umask(0077 ^ 0777); // a mask that would leave owner without rights
     {
-        TRegistry reg(Backend);
+        Registry reg(Backend);
         reg.OpenKey("\\Software", true);
         reg.WriteInteger("X", 2);
         reg.Release();
@@ -280,13 +280,13 @@ TEST_F(SettingsFile, CreatesFolderAndFilePrivateWhateverTheUmask) {
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"registry.reg"});
 }
 
-TEST_F(SettingsFile, CorruptFileFailsNamingFileAndLineAndStaysByteIdentical) {
+TEST_F(SettingsFileTest, CorruptFileFailsNamingFileAndLineAndStaysByteIdentical) {
     const std::string corrupt = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Orvanti\\Velmora\\2.4]\r\n"
                                 "\"Number of Clocks\"=dword:00000001\r\n\"Hiden\"=dword:0000000\x01\r\n";
     WriteAll(File(), corrupt);
     const std::string expected = "Cannot read the settings file '" + File().string() + "': line 5: ";
 
-    EXPECT_EQ(ThrownMessage([&] { TRegistry reg(Backend); }).substr(0, expected.size()), expected);
+    EXPECT_EQ(ThrownMessage([&] { Registry reg(Backend); }).substr(0, expected.size()), expected);
     StoredClockSet set;
     EXPECT_EQ(ThrownMessage([&] { set = LoadClocks(Backend); }).substr(0, expected.size()), expected);
     EXPECT_TRUE(set.Clocks.empty());
@@ -297,13 +297,13 @@ TEST_F(SettingsFile, CorruptFileFailsNamingFileAndLineAndStaysByteIdentical) {
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"registry.reg"});
 }
 
-TEST_F(SettingsFile, UnreadableFileFailsNamingIt) {
+TEST_F(SettingsFileTest, UnreadableFileFailsNamingIt) {
     fs::create_directories(File()); // a folder where the file should be
-    EXPECT_EQ(ThrownMessage([&] { TRegistry reg(Backend); }),
+    EXPECT_EQ(ThrownMessage([&] { Registry reg(Backend); }),
               "Cannot read the settings file '" + File().string() + "': not a regular file");
 }
 
-TEST_F(SettingsFile, SaveInterruptedBeforeTheRenameLeavesTheOldFile) {
+TEST_F(SettingsFileTest, SaveInterruptedBeforeTheRenameLeavesTheOldFile) {
     WriteAll(File(), std::string(OldText));
     std::string seenTemp;
     Backend.SetBeforeReplace([&](const std::string& temp) {
@@ -312,7 +312,7 @@ TEST_F(SettingsFile, SaveInterruptedBeforeTheRenameLeavesTheOldFile) {
         EXPECT_NE(ReadAll(temp).find("\"New\"=dword:00000002"), std::string::npos); // complete on disk
         throw std::runtime_error("power cut");
     });
-    TRegistry reg(Backend);
+    Registry reg(Backend);
     reg.OpenKey("\\Software\\Orvanti", false);
     reg.WriteInteger("New", 2);
     EXPECT_EQ(ThrownMessage([&] { reg.Release(); }), "power cut");
@@ -322,12 +322,12 @@ TEST_F(SettingsFile, SaveInterruptedBeforeTheRenameLeavesTheOldFile) {
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"registry.reg"});
 }
 
-TEST_F(SettingsFile, CrashBeforeTheRenameLeavesTheOldFileReadable) {
+TEST_F(SettingsFileTest, CrashBeforeTheRenameLeavesTheOldFileReadable) {
     WriteAll(File(), std::string(OldText));
     Backend.SetBeforeReplace([](const std::string&) { ::_exit(3); });
     EXPECT_EXIT(
         {
-            TRegistry reg(Backend);
+            Registry reg(Backend);
             reg.OpenKey("\\Software\\Orvanti", false);
             reg.WriteInteger("New", 2);
             reg.Release();
@@ -337,7 +337,7 @@ TEST_F(SettingsFile, CrashBeforeTheRenameLeavesTheOldFileReadable) {
 
     EXPECT_EQ(ReadAll(File()), OldText);
     EXPECT_EQ(FolderEntries().size(), 2u); // the stray temporary file
-    TRegistry reg(Backend);                // is no obstacle
+    Registry reg(Backend);                 // is no obstacle
     ASSERT_TRUE(reg.OpenKey("\\Software\\Orvanti", false));
     EXPECT_FALSE(reg.ValueExists("New"));
     reg.WriteInteger("New", 3);
@@ -346,28 +346,28 @@ TEST_F(SettingsFile, CrashBeforeTheRenameLeavesTheOldFileReadable) {
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"registry.reg"}); // and is cleared by the next save
 }
 
-TEST_F(SettingsFile, OneSessionAtATimeWithinTheProcess) {
-    TRegistry first(Backend);
-    EXPECT_THROW(TRegistry second(Backend), std::logic_error);
+TEST_F(SettingsFileTest, OneSessionAtATimeWithinTheProcess) {
+    Registry first(Backend);
+    EXPECT_THROW(Registry second(Backend), std::logic_error);
     first.Release();
-    EXPECT_NO_THROW(TRegistry third(Backend));
+    EXPECT_NO_THROW(Registry third(Backend));
 }
 
-TEST_F(SettingsFile, AnotherCopyHoldingTheLockMakesTheSessionWaitThenFail) {
+TEST_F(SettingsFileTest, AnotherCopyHoldingTheLockMakesTheSessionWaitThenFail) {
     fs::create_directories(Folder());
     const int other = ::open(Folder().c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(other, 0);
     ASSERT_EQ(::flock(other, LOCK_EX), 0);
     Backend.SetLockTimeout(std::chrono::milliseconds(50));
-    EXPECT_EQ(ThrownMessage([&] { TRegistry reg(Backend); }),
+    EXPECT_EQ(ThrownMessage([&] { Registry reg(Backend); }),
               "The settings folder '" + Folder().string() + "' is locked by another running copy of the program");
     ::close(other);
-    EXPECT_EQ(ThrownMessage([&] { TRegistry reg(Backend); }), "");
+    EXPECT_EQ(ThrownMessage([&] { Registry reg(Backend); }), "");
 }
 
-TEST_F(SettingsFile, WriteFailureIsReportedAndTheOldFileStays) {
+TEST_F(SettingsFileTest, WriteFailureIsReportedAndTheOldFileStays) {
     WriteAll(File(), std::string(OldText));
-    TRegistry reg(Backend);
+    Registry reg(Backend);
     reg.OpenKey("\\Software\\Orvanti", false);
     reg.WriteInteger("New", 2);
     // The folder is taken away while the session runs, and a file stands in its place.
@@ -380,12 +380,12 @@ TEST_F(SettingsFile, WriteFailureIsReportedAndTheOldFileStays) {
     EXPECT_EQ(ReadAll(Folder()), "not a folder");
 }
 
-TEST_F(SettingsFile, SaveTheNextStartWouldRefuseFailsAndKeepsTheOldFile) {
+TEST_F(SettingsFileTest, SaveTheNextStartWouldRefuseFailsAndKeepsTheOldFile) {
     // A caption just under the read limit: with the keys and names around it the file would pass
     // it, and the next start would refuse the file it had saved.
     WriteAll(File(), std::string(OldText));
     constexpr std::size_t Limit = 64 * 1024 * 1024;
-    TRegistry reg(Backend);
+    Registry reg(Backend);
     reg.OpenKey("\\Software\\Orvanti", false);
     reg.WriteString("Caption", std::string(Limit - 64, 'x'));
     const std::string message = ThrownMessage([&] { reg.Release(); });
@@ -397,7 +397,7 @@ TEST_F(SettingsFile, SaveTheNextStartWouldRefuseFailsAndKeepsTheOldFile) {
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"registry.reg"});
 }
 
-TEST_F(SettingsFile, SaveSucceedsWithAFullDescriptorTable) {
+TEST_F(SettingsFileTest, SaveSucceedsWithAFullDescriptorTable) {
     // The descriptors held back at the start are the save's when clocks or local clients have
     // taken every other one.
     WriteAll(File(), std::string(OldText));
@@ -412,7 +412,7 @@ TEST_F(SettingsFile, SaveSucceedsWithAFullDescriptorTable) {
     full.rlim_cur = static_cast<rlim_t>(lowestFree); // no descriptor is left
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &full), 0);
     const std::string message = ThrownMessage([&] {
-        TRegistry reg(Backend);
+        Registry reg(Backend);
         reg.OpenKey("\\Software\\Orvanti", false);
         reg.WriteInteger("New", 2);
         reg.Release();
@@ -430,15 +430,15 @@ struct PathRow {
     friend void PrintTo(const PathRow& row, std::ostream* os) { *os << row.Name; }
 };
 
-class SettingsFilePath : public ::testing::TestWithParam<PathRow> {};
+class SettingsFilePathTest : public ::testing::TestWithParam<PathRow> {};
 
-TEST_P(SettingsFilePath, FollowsXdgConfigHomeThenHome) {
+TEST_P(SettingsFilePathTest, FollowsXdgConfigHomeThenHome) {
     const PathRow& row = GetParam();
     EXPECT_EQ(RegistryFilePathFor(row.XdgConfigHome, row.Home), row.Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rows, SettingsFilePath,
+    Rows, SettingsFilePathTest,
     ::testing::Values(PathRow{"XdgSet", "/x/cfg", "/home/u", "/x/cfg/velmora/registry.reg"},
                       PathRow{"XdgWithTrailingSlash", "/x/cfg/", "/home/u", "/x/cfg/velmora/registry.reg"},
                       PathRow{"XdgUnset", nullptr, "/home/u", "/home/u/.config/velmora/registry.reg"},

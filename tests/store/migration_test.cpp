@@ -46,7 +46,7 @@ std::string VersionSection(const std::string& version, std::vector<int> lefts, c
     return text;
 }
 
-class Migration : public ::testing::Test {
+class MigrationTest : public ::testing::Test {
 protected:
     fs::path File() const { return Temp.Path() / "velmora" / "registry.reg"; }
     void Store(const std::string& sections) { WriteAll(File(), "REGEDIT4\n\n" + sections); }
@@ -85,9 +85,9 @@ struct VersionRow {
     friend void PrintTo(const VersionRow& row, std::ostream* os) { *os << row.Name; }
 };
 
-class EarlierVersion : public Migration, public ::testing::WithParamInterface<VersionRow> {};
+class EarlierVersionTest : public MigrationTest, public ::testing::WithParamInterface<VersionRow> {};
 
-TEST_P(EarlierVersion, IsConvertedMovedAndLoaded) {
+TEST_P(EarlierVersionTest, IsConvertedMovedAndLoaded) {
     const VersionRow& row = GetParam();
     Store(VersionSection(row.Version, {10, 20, 30}));
     MigrateSettings(Backend);
@@ -113,12 +113,12 @@ TEST_P(EarlierVersion, IsConvertedMovedAndLoaded) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, EarlierVersion,
+INSTANTIATE_TEST_SUITE_P(Versions, EarlierVersionTest,
                          ::testing::Values(VersionRow{"From23", "2.3", false}, VersionRow{"From22", "2.2", true},
                                            VersionRow{"From21", "2.1", true}),
                          [](const auto& row) { return std::string(row.param.Name); });
 
-TEST_F(Migration, OnlyTheNewestEarlierKeyIsCarriedOver) {
+TEST_F(MigrationTest, OnlyTheNewestEarlierKeyIsCarriedOver) {
     Store(VersionSection("2.1", {1}) + VersionSection("2.2", {2}) + VersionSection("2.3", {3}));
     const StoredClockSet set = LoadClocks(Backend);
     ASSERT_EQ(set.Clocks.size(), 1u);
@@ -130,7 +130,7 @@ TEST_F(Migration, OnlyTheNewestEarlierKeyIsCarriedOver) {
     EXPECT_NE(Key("Software\\Orvanti\\Velmora\\2.1"), nullptr);
 }
 
-TEST_F(Migration, NoneRunsWhileTheCurrentKeyExists) {
+TEST_F(MigrationTest, NoneRunsWhileTheCurrentKeyExists) {
     Store(VersionSection("2.3", {3}) + VersionSection("2.4", {}, "\"Hiden\"=dword:00000000\n"));
     const std::string before = ReadAll(File());
     const StoredClockSet set = LoadClocks(Backend);
@@ -139,7 +139,7 @@ TEST_F(Migration, NoneRunsWhileTheCurrentKeyExists) {
     EXPECT_EQ(ReadAll(File()), before);
 }
 
-TEST_F(Migration, NothingToCarryOverWritesNothing) {
+TEST_F(MigrationTest, NothingToCarryOverWritesNothing) {
     Store("[HKEY_CURRENT_USER\\Software\\Orvanti\\Velmora\\2.0]\n\"Number of Clocks\"=dword:00000001\n");
     const std::string before = ReadAll(File());
     const StoredClockSet set = LoadClocks(Backend);
@@ -148,7 +148,7 @@ TEST_F(Migration, NothingToCarryOverWritesNothing) {
     EXPECT_EQ(ReadAll(File()), before);
 }
 
-TEST_F(Migration, EmptySetGetsOnlyTheHiddenValue) {
+TEST_F(MigrationTest, EmptySetGetsOnlyTheHiddenValue) {
     Store(VersionSection("2.2", {}));
     const StoredClockSet set = LoadClocks(Backend);
     EXPECT_FALSE(set.FirstStart);
@@ -157,7 +157,7 @@ TEST_F(Migration, EmptySetGetsOnlyTheHiddenValue) {
     EXPECT_TRUE(Key(std::string(Current) + "\\Clocks")->SubKeyNames().empty());
 }
 
-TEST_F(Migration, SurplusKeysAndUnknownValuesComeAlongUnchanged) {
+TEST_F(MigrationTest, SurplusKeysAndUnknownValuesComeAlongUnchanged) {
     Store(VersionSection("2.3", {1}, "\"Unknown\"=hex(7):61,00,00\n@=\"default\"\n") +
           "[HKEY_CURRENT_USER\\Software\\Orvanti\\Velmora\\2.3\\Clocks\\5]\n\"Old\"=\"clock\"\n\n");
     MigrateSettings(Backend);
@@ -167,7 +167,7 @@ TEST_F(Migration, SurplusKeysAndUnknownValuesComeAlongUnchanged) {
     EXPECT_EQ(Value(std::string(Current) + "\\Clocks\\5", "ShowSeconds"), std::nullopt);
 }
 
-TEST_F(Migration, RefusedSetLeavesTheFileByteForByte) {
+TEST_F(MigrationTest, RefusedSetLeavesTheFileByteForByte) {
     struct Row {
         const char* Name;
         std::string Sections;
@@ -211,7 +211,7 @@ TEST_F(Migration, RefusedSetLeavesTheFileByteForByte) {
     }
 }
 
-TEST_F(Migration, MoveThatCannotCreateTheNewKeyFailsNamingIt) {
+TEST_F(MigrationTest, MoveThatCannotCreateTheNewKeyFailsNamingIt) {
     MemoryRegistryBackend memory(ParseRegistryText("REGEDIT4\n" + VersionSection("2.3", {1})));
     testing::RefusingBackend backend(memory, [](std::string_view path) { return path == Current; });
     EXPECT_EQ(ThrownMessage([&] { MigrateSettings(backend); }),

@@ -14,13 +14,13 @@ struct Utf8Row {
     friend void PrintTo(const Utf8Row& row, std::ostream* os) { *os << row.Name; }
 };
 
-class Utf8Check : public ::testing::TestWithParam<Utf8Row> {};
+class Utf8CheckTest : public ::testing::TestWithParam<Utf8Row> {};
 
-TEST_P(Utf8Check, TellsWellFormedUtf8) {
+TEST_P(Utf8CheckTest, TellsWellFormedUtf8) {
     EXPECT_EQ(IsValidUtf8(GetParam().Bytes), GetParam().Valid);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, Utf8Check,
+INSTANTIATE_TEST_SUITE_P(Rows, Utf8CheckTest,
                          ::testing::Values(Utf8Row{"Empty", "", true}, Utf8Row{"Ascii", "(GMT) London", true},
                                            Utf8Row{"TwoThreeAndFourBytes", "Zürich – 東京 🌍", true},
                                            Utf8Row{"HighestCodePoint", "\xF4\x8F\xBF\xBF", true},
@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, Utf8Check,
                                            Utf8Row{"FiveByteForm", "\xF8\x88\x80\x80\x80", false}),
                          [](const auto& row) { return std::string(row.param.Name); });
 
-TEST(Windows1252, EveryByteBecomesOneCharacter) {
+TEST(Windows1252Test, EveryByteBecomesOneCharacter) {
     EXPECT_EQ(Windows1252ToUtf8("Z\xFCrich"), "Zürich");
     EXPECT_EQ(Windows1252ToUtf8("\x80\x8A\x96\x99\x9F\xA0\xFF"), "€Š–™Ÿ\u00A0ÿ");
     // The bytes the code page leaves undefined keep their number.
@@ -66,13 +66,13 @@ struct Utf16Row {
     friend void PrintTo(const Utf16Row& row, std::ostream* os) { *os << row.Name; }
 };
 
-class Utf16 : public ::testing::TestWithParam<Utf16Row> {};
+class Utf16Test : public ::testing::TestWithParam<Utf16Row> {};
 
-TEST_P(Utf16, BecomesUtf8) {
+TEST_P(Utf16Test, BecomesUtf8) {
     EXPECT_EQ(Utf16ToUtf8(GetParam().Bytes, GetParam().BigEndian), GetParam().Utf8);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, Utf16,
+INSTANTIATE_TEST_SUITE_P(Rows, Utf16Test,
                          ::testing::Values(Utf16Row{"LittleEndian", std::string("A\0\xFC\0\x13\x20", 6), false, "Aü–"},
                                            Utf16Row{"BigEndian", std::string("\0A\0\xFC\x20\x13", 6), true, "Aü–"},
                                            Utf16Row{"Nul", std::string("\0\0", 2), false, std::string("\0", 1)},

@@ -17,13 +17,13 @@ RegValue Text(std::string_view s, RegType type = RegSz) {
     return v;
 }
 
-class RegistryAccess : public ::testing::Test {
+class RegistryAccessTest : public ::testing::Test {
 protected:
     MemoryRegistryBackend Backend;
 };
 
-TEST_F(RegistryAccess, FailedOpenKeepsThePreviousCurrentKey) {
-    TRegistry reg(Backend);
+TEST_F(RegistryAccessTest, FailedOpenKeepsThePreviousCurrentKey) {
+    Registry reg(Backend);
     ASSERT_TRUE(reg.OpenKey("\\Software\\A", true));
     reg.WriteInteger("N", 7);
     EXPECT_FALSE(reg.OpenKey("\\Software\\Missing", false));
@@ -32,8 +32,8 @@ TEST_F(RegistryAccess, FailedOpenKeepsThePreviousCurrentKey) {
     EXPECT_FALSE(reg.KeyExists("\\Software\\Missing"));
 }
 
-TEST_F(RegistryAccess, RelativeKeysStartAtTheCurrentKey) {
-    TRegistry reg(Backend);
+TEST_F(RegistryAccessTest, RelativeKeysStartAtTheCurrentKey) {
+    Registry reg(Backend);
     ASSERT_TRUE(reg.OpenKey("\\Software", true));
     ASSERT_TRUE(reg.OpenKey("Orvanti", true));
     reg.WriteString("Where", "inner");
@@ -43,8 +43,8 @@ TEST_F(RegistryAccess, RelativeKeysStartAtTheCurrentKey) {
     EXPECT_EQ(reg.ReadString("WHERE"), "inner");
 }
 
-TEST_F(RegistryAccess, WithoutAnOpenKeyReadsAndWritesFail) {
-    TRegistry reg(Backend);
+TEST_F(RegistryAccessTest, WithoutAnOpenKeyReadsAndWritesFail) {
+    Registry reg(Backend);
     EXPECT_EQ(ThrownMessage([&] { reg.WriteInteger("Number of Clocks", 1); }),
               "Failed to set data for 'Number of Clocks'");
     EXPECT_EQ(ThrownMessage([&] { reg.ReadInteger("Clock.Left"); }), "Failed to get data for 'Clock.Left'");
@@ -52,8 +52,8 @@ TEST_F(RegistryAccess, WithoutAnOpenKeyReadsAndWritesFail) {
     EXPECT_FALSE(reg.ValueExists("DST Info"));
 }
 
-TEST_F(RegistryAccess, WritesReplaceTypeAndData) {
-    TRegistry reg(Backend);
+TEST_F(RegistryAccessTest, WritesReplaceTypeAndData) {
+    Registry reg(Backend);
     ASSERT_TRUE(reg.OpenKey("\\K", true));
     reg.WriteString("V", "text");
     reg.WriteInteger("V", -2);
@@ -68,9 +68,9 @@ TEST_F(RegistryAccess, WritesReplaceTypeAndData) {
     EXPECT_EQ(reg.GetValueNames(), std::vector<std::string>{"V"});
 }
 
-TEST_F(RegistryAccess, ReleaseWritesBackAndSoDoesLeavingThroughAFailure) {
+TEST_F(RegistryAccessTest, ReleaseWritesBackAndSoDoesLeavingThroughAFailure) {
     {
-        TRegistry reg(Backend);
+        Registry reg(Backend);
         ASSERT_TRUE(reg.OpenKey("\\Software\\Orvanti", true));
         reg.WriteInteger("Before", 1);
         EXPECT_TRUE(Backend.Tree().SubKeyNames().empty()); // nothing reaches the store before
@@ -79,7 +79,7 @@ TEST_F(RegistryAccess, ReleaseWritesBackAndSoDoesLeavingThroughAFailure) {
     EXPECT_NE(Backend.Tree().FindSubKey("Software")->FindSubKey("Orvanti")->FindValue("Before"), nullptr);
 
     EXPECT_EQ(ThrownMessage([&] {
-                  TRegistry reg(Backend);
+                  Registry reg(Backend);
                   reg.OpenKey("\\Software\\Orvanti", false);
                   reg.WriteInteger("Written", 1);
                   reg.CloseKey();
@@ -91,7 +91,7 @@ TEST_F(RegistryAccess, ReleaseWritesBackAndSoDoesLeavingThroughAFailure) {
 
 // ---- MoveKey ----
 
-class MoveKeyTest : public RegistryAccess {
+class MoveKeyTest : public RegistryAccessTest {
 protected:
     void SetUp() override {
         RegistryKey& old = Backend.Tree().AddSubKey("Old");
@@ -111,7 +111,7 @@ protected:
 };
 
 TEST_F(MoveKeyTest, CopiesTheTreeAndDeletesTheOldKey) {
-    TRegistry reg(Backend);
+    Registry reg(Backend);
     reg.MoveKey("\\Old", "\\Software\\New", true);
     reg.Release();
 
@@ -137,7 +137,7 @@ TEST_F(MoveKeyTest, CopiesTheTreeAndDeletesTheOldKey) {
 }
 
 TEST_F(MoveKeyTest, KeepsTheOldKeyWhenNotAskedToDelete) {
-    TRegistry reg(Backend);
+    Registry reg(Backend);
     reg.MoveKey("\\Old", "\\Copy", false);
     reg.Release();
     EXPECT_NE(Backend.Tree().FindSubKey("Old"), nullptr);
@@ -147,7 +147,7 @@ TEST_F(MoveKeyTest, KeepsTheOldKeyWhenNotAskedToDelete) {
 TEST_F(MoveKeyTest, DoesNothingWhenOldIsMissingNewExistsOrNewLiesInsideOld) {
     Backend.Tree().AddSubKey("Taken").SetValue("Mine", Text("x"));
     const RegistryKey before = Backend.Tree();
-    TRegistry reg(Backend);
+    Registry reg(Backend);
     reg.MoveKey("\\Missing", "\\Somewhere", true);
     reg.MoveKey("\\Old", "\\TAKEN", true);
     reg.MoveKey("\\Old", "\\Old\\Clocks\\Inside", true);
@@ -157,12 +157,12 @@ TEST_F(MoveKeyTest, DoesNothingWhenOldIsMissingNewExistsOrNewLiesInsideOld) {
 
 TEST_F(MoveKeyTest, NamesTheKeyThatCannotBeCreated) {
     testing::RefusingBackend refuseNew(Backend, [](std::string_view path) { return path == "Software\\New"; });
-    TRegistry reg(refuseNew);
+    Registry reg(refuseNew);
     EXPECT_EQ(ThrownMessage([&] { reg.MoveKey("\\Old", "\\Software\\New", true); }),
               "Failed to create key \\Software\\New");
 
     testing::RefusingBackend refuseSub(Backend, [](std::string_view path) { return path.ends_with("\\0"); });
-    TRegistry reg2(refuseSub);
+    Registry reg2(refuseSub);
     EXPECT_EQ(ThrownMessage([&] { reg2.MoveKey("\\Old", "\\Other", true); }), "Failed to create key 0");
 }
 

@@ -27,9 +27,9 @@ struct ValueRow {
     friend void PrintTo(const ValueRow& row, std::ostream* os) { *os << row.Name; }
 };
 
-class ValueRoundTrip : public ::testing::TestWithParam<ValueRow> {};
+class ValueRoundTripTest : public ::testing::TestWithParam<ValueRow> {};
 
-TEST_P(ValueRoundTrip, WritesTheLineAndReadsBackTypeAndBytes) {
+TEST_P(ValueRoundTripTest, WritesTheLineAndReadsBackTypeAndBytes) {
     const ValueRow& row = GetParam();
     RegistryKey root;
     root.AddSubKey("Software").SetValue(row.ValueName, row.Value);
@@ -54,7 +54,7 @@ std::vector<std::uint8_t> Counting(std::size_t n) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    EveryType, ValueRoundTrip,
+    EveryType, ValueRoundTripTest,
     ::testing::Values(
         ValueRow{"Text", "City", Text("New York"), R"("City"="New York")"},
         ValueRow{"TextWithQuoteAndBackslash", "A\"b\\c", Text(R"(C:\dir "x")"), R"("A\"b\\c"="C:\\dir \"x\"")"},
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- whole texts ----
 
-TEST(RegistryText, ReadsContinuationLinesCrlfCommentsAndByteOrderMark) {
+TEST(RegistryTextTest, ReadsContinuationLinesCrlfCommentsAndByteOrderMark) {
     const RegistryKey root = ParseRegistryText("\xEF\xBB\xBFREGEDIT4\r\n"
                                                "; written by hand\r\n"
                                                "\r\n"
@@ -119,7 +119,7 @@ std::string Utf16(std::u16string_view text, bool bigEndian = false) {
     return bytes;
 }
 
-TEST(RegistryText, ReadsTheUnicodeExportOfWindows) {
+TEST(RegistryTextTest, ReadsTheUnicodeExportOfWindows) {
     const std::u16string text = u"Windows Registry Editor Version 5.00\r\n\r\n"
                                 u"[HKEY_CURRENT_USER\\Software\\Z\u00fcrich]\r\n"
                                 u"\"Stadt\u00a0\"=\"Z\u00fcrich \u6771\u4eac\"\r\n"
@@ -149,7 +149,7 @@ TEST(RegistryText, ReadsTheUnicodeExportOfWindows) {
     EXPECT_THROW(ParseRegistryText(Utf16(u"REGEDIT5\n")), RegistryParseError);
 }
 
-TEST(RegistryText, ReadsWindows1252ForEachTextThatIsNotUtf8) {
+TEST(RegistryTextTest, ReadsWindows1252ForEachTextThatIsNotUtf8) {
     const RegistryKey root = ParseRegistryText("REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Z\xFCrich]\r\n"
                                                "\"Ville\xA0\"=\"Z\xFCrich \x80 \x81\"\r\n"
                                                "\"Raw\"=hex(1):fc,00\r\n");
@@ -176,7 +176,7 @@ TEST(RegistryText, ReadsWindows1252ForEachTextThatIsNotUtf8) {
     }
 }
 
-TEST(RegistryText, KeyNameLimitHoldsForTheNameAsStored) {
+TEST(RegistryTextTest, KeyNameLimitHoldsForTheNameAsStored) {
     // 200 bytes in the Western code page are 400 bytes of UTF-8: the limit is checked on the name
     // as it is kept and written back, so that whatever is read reads again after a save.
     const std::string western(200, '\xE9');
@@ -186,7 +186,7 @@ TEST(RegistryText, KeyNameLimitHoldsForTheNameAsStored) {
     EXPECT_EQ(ParseRegistryText(FormatRegistryText(tree)), tree);
 }
 
-TEST(RegistryText, NamesMatchWithoutCaseAndKeepTheirFirstCase) {
+TEST(RegistryTextTest, NamesMatchWithoutCaseAndKeepTheirFirstCase) {
     const RegistryKey root = ParseRegistryText("REGEDIT4\n"
                                                "[HKEY_CURRENT_USER\\Software\\Orvanti]\n"
                                                "\"Clock.Left\"=dword:00000001\n"
@@ -210,7 +210,7 @@ TEST(RegistryText, NamesMatchWithoutCaseAndKeepTheirFirstCase) {
                                         "[HKEY_CURRENT_USER\\Software\\Orvanti\\Velmora]\n\n");
 }
 
-TEST(RegistryText, WritesSubkeysInNameOrderAndValuesInCreationOrder) {
+TEST(RegistryTextTest, WritesSubkeysInNameOrderAndValuesInCreationOrder) {
     RegistryKey root;
     root.SetValue("OnRoot", Text("r"));
     RegistryKey& clocks = root.AddSubKey("Clocks");
@@ -232,7 +232,7 @@ TEST(RegistryText, WritesSubkeysInNameOrderAndValuesInCreationOrder) {
     EXPECT_EQ(ParseRegistryText(text), root);
 }
 
-TEST(RegistryText, KeepsEmptyKeysAndOddKeyNames) {
+TEST(RegistryTextTest, KeepsEmptyKeysAndOddKeyNames) {
     RegistryKey root;
     root.AddSubKey("Software").AddSubKey("a]b [x]").AddSubKey(" spaced ");
     root.AddSubKey("Ünïcode ключ").SetValue("", Text(""));
@@ -249,9 +249,9 @@ struct BadTextRow {
     friend void PrintTo(const BadTextRow& row, std::ostream* os) { *os << row.Name; }
 };
 
-class BadText : public ::testing::TestWithParam<BadTextRow> {};
+class BadTextTest : public ::testing::TestWithParam<BadTextRow> {};
 
-TEST_P(BadText, FailsNamingTheLine) {
+TEST_P(BadTextTest, FailsNamingTheLine) {
     const BadTextRow& row = GetParam();
     try {
         ParseRegistryText(row.Text);
@@ -266,7 +266,7 @@ TEST_P(BadText, FailsNamingTheLine) {
 const std::string Head = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software]\n";
 
 INSTANTIATE_TEST_SUITE_P(
-    Rows, BadText,
+    Rows, BadTextTest,
     ::testing::Values(BadTextRow{"EmptyText", "", 1, "REGEDIT4"},
                       BadTextRow{"OtherHeader", "REGEDIT5\n", 1, "REGEDIT4"},
                       BadTextRow{"UnicodeExportHeader", "Windows Registry Editor Version 5.00\n", 1, "REGEDIT4"},

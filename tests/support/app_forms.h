@@ -16,7 +16,7 @@ namespace velmora::test {
 
 // Ends what a test started: closes the clocks still open, lets their deferred deletes run and
 // destroys the forms.
-inline void CloseApplication(std::unique_ptr<TApplicationForms>& forms) {
+inline void CloseApplication(std::unique_ptr<ApplicationForms>& forms) {
     if (!forms) {
         return;
     }
