@@ -126,7 +126,15 @@ echo "$CHECK: -reverse -style Fusion are taken by Qt"
 # running and is answered.
 fresh_config offscreen "$DATA/two_clocks.reg"
 start_app -platform offscreen
-answered() { [ "$("$VELMORA" 2>/dev/null)" = "Velmora is already running." ]; }
+# Asked only once the copy listens (the lock file beside its settings names its socket): a second start made before the first has
+# claimed the settings file would become the running copy itself. Each ask is bounded.
+listening() {
+    local socket
+    socket=$(head -n1 "$(settings_dir)/.registry.reg.lock" 2>/dev/null)
+    app_runs && [ -n "$socket" ] && [ -S "$socket" ]
+}
+wait_for 200 listening || fail "the program run with -platform offscreen did not start listening"
+answered() { [ "$(timeout 20 "$VELMORA" 2>/dev/null)" = "Velmora is already running." ]; }
 wait_for 100 answered || fail "the program run with -platform offscreen did not answer a second start"
 app_runs || fail "the program with -platform offscreen ended"
 [ -z "$(program_windows)" ] || fail "with -platform offscreen the program put windows on the display"
