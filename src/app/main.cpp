@@ -75,6 +75,7 @@ int main(int argc, char* argv[]) {
 
     velmora::ChoosePlatform(commandLine.Platform);
     velmora::PreferSocketImages();
+    velmora::PreferOwnEventLoop();
     velmora::PlatformStartGuard platformStart;
     QApplication app(argc, argv);
     platformStart.Release();

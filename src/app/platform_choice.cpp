@@ -34,6 +34,15 @@ void StartHandler(QtMsgType type, const QMessageLogContext& context, const QStri
 
 } // namespace
 
+void PreferOwnEventLoop() {
+    if (Environment("QT_QPA_PLATFORMTHEME").contains("gtk")) {
+        return;
+    }
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) {
+        qputenv("QT_NO_GLIB", "1");
+    }
+}
+
 QString NoPlatformMessage() {
     const QByteArray chosen = Environment("QT_QPA_PLATFORM");
     return QStringLiteral("Velmora: no display to show the clocks on (Qt platform \"%1\" did not start); run it in "

@@ -11,6 +11,12 @@ namespace velmora {
 // the command line (Qt's own -platform) is left to Qt. Native Wayland remains the fallback.
 void ChoosePlatform(const QString& commandLinePlatform);
 
+// Has Qt run its own event loop instead of GLib's, unless the user chose (QT_NO_GLIB) or a GTK
+// platform theme, which needs GLib's, is asked for. Qt's loop wakes the GUI thread once for the
+// ticks that the clocks post together; GLib's writes a wake-up for each of them. Call before the
+// application object exists.
+void PreferOwnEventLoop();
+
 // While it lives, Qt's failure to start any platform ends the program with one line on standard
 // error and exit status 1, instead of Qt's abort. Qt's other messages meanwhile are held back and
 // printed when the platform has started.

@@ -400,8 +400,7 @@ WinRect TCustomLabel3D::TextRect() const {
         return inner;
     }
     const QFontMetrics metrics = fontMetrics();
-    // The height of one line as the text is laid out when drawn (fractional metrics round up).
-    const int lineHeight = metrics.boundingRect(QRect(), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("C")).height();
+    const int lineHeight = LineHeight();
     const int avail = Saturated(0LL + inner.Right - inner.Left + 1);
     // A block that reaches the label's bottom from inner's top is placed there whatever its
     // height, so the lines past it need no counting, and the text past the lines that can show
@@ -440,6 +439,14 @@ int TCustomLabel3D::QtTextFlags(unsigned flags) const {
         qtFlags |= Qt::TextShowMnemonic;
     }
     return qtFlags;
+}
+
+int TCustomLabel3D::LineHeight() const {
+    if (FLineHeight < 0) {
+        // As the text is laid out when drawn: fractional metrics round up.
+        FLineHeight = fontMetrics().boundingRect(QRect(), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("C")).height();
+    }
+    return FLineHeight;
 }
 
 QString TCustomLabel3D::ShownText() const {
@@ -540,6 +547,7 @@ void TCustomLabel3D::paintEvent(QPaintEvent*) {
 void TCustomLabel3D::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
+        FLineHeight = -1;
         Invalidate();
         AutoFit();
         Invalidate();

@@ -143,6 +143,8 @@ private:
     void DrawLabelText(QPainter& canvas, const platform::WinRect& rect, unsigned flags) const;
     void AutoFit();
     platform::WinRect InnerRect() const;
+    // The height of one line of the font as the text is laid out when drawn.
+    int LineHeight() const;
     void DispatchMouse(const TMouseEvent& handler, QMouseEvent* event);
     QChar AccelChar() const;
     bool CanTakeAccelChar(QChar c) const;
@@ -166,6 +168,9 @@ private:
     TColor FColor = engine::clBtnFace;
     TColor FFontColor = engine::clWindowText;
     QString FCaption;
+    // LineHeight for the present font, or -1 until it is asked for; a text layout costs more than
+    // the rest of a time-only repaint, so it is not made again on every tick.
+    mutable int FLineHeight = -1;
     QShortcut* FAccelShortcut = nullptr;
     QChar FAccelShortcutChar;
 };

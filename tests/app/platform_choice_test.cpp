@@ -62,6 +62,38 @@ INSTANTIATE_TEST_SUITE_P(
         PlatformRow{"OtherPlatformKept", "offscreen", ":0", "wayland-0", "", "offscreen"}),
     [](const testing::TestParamInfo<PlatformRow>& row) { return std::string(row.param.Name); });
 
+struct EventLoopRow {
+    const char* Name;
+    const char* Theme;    // QT_QPA_PLATFORMTHEME; nullptr: unset
+    const char* NoGlib;   // QT_NO_GLIB before; nullptr: unset
+    const char* Expected; // QT_NO_GLIB after; nullptr: unset
+};
+
+class PreferOwnEventLoopTest : public testing::TestWithParam<EventLoopRow> {};
+
+TEST_P(PreferOwnEventLoopTest, LeavesGlibOnlyWhereTheUserOrAGtkThemeWantsIt) {
+    const EventLoopRow& row = GetParam();
+    const QByteArray theme = qgetenv("QT_QPA_PLATFORMTHEME");
+    const QByteArray noGlib = qgetenv("QT_NO_GLIB");
+    Set("QT_QPA_PLATFORMTHEME", row.Theme);
+    Set("QT_NO_GLIB", row.NoGlib);
+    PreferOwnEventLoop();
+    if (row.Expected) {
+        EXPECT_EQ(qgetenv("QT_NO_GLIB"), QByteArray(row.Expected));
+    } else {
+        EXPECT_FALSE(qEnvironmentVariableIsSet("QT_NO_GLIB"));
+    }
+    Set("QT_QPA_PLATFORMTHEME", theme.isEmpty() ? nullptr : theme.constData());
+    Set("QT_NO_GLIB", noGlib.isEmpty() ? nullptr : noGlib.constData());
+}
+
+INSTANTIATE_TEST_SUITE_P(Environments, PreferOwnEventLoopTest,
+                         testing::Values(EventLoopRow{"NoTheme", nullptr, nullptr, "1"},
+                                         EventLoopRow{"PortalTheme", "xdgdesktopportal", nullptr, "1"},
+                                         EventLoopRow{"GtkTheme", "gtk3", nullptr, nullptr},
+                                         EventLoopRow{"UsersChoiceKept", nullptr, "0", "0"}),
+                         [](const testing::TestParamInfo<EventLoopRow>& row) { return std::string(row.param.Name); });
+
 TEST(PlatformOptionTest, QtsOwnPlatformOptionIsAccepted) {
     for (const QStringList& arguments :
          {QStringList{"velmora", "-platform", "wayland"}, QStringList{"velmora", "--platform", "wayland"},

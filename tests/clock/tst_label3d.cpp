@@ -172,6 +172,7 @@ private slots:
     void placeTextBlock_data();
     void placeTextBlock();
     void centredLineStartsAtComputedRow();
+    void centredLineFollowsAFontChange();
     void placementCountsLinesAtTheInnerWidth();
     void bottomOverflowStartsAtInnerTop();
 
@@ -472,6 +473,37 @@ void Label3DTest::centredLineStartsAtComputedRow() {
     QCOMPARE(centred - top, 9);
 }
 
+void Label3DTest::centredLineFollowsAFontChange() {
+    // The line height is kept between repaints; a new font, set on the label or handed down by
+    // its parent, places the line anew, as on a label that had the font from the start.
+    const auto centredTop = [](const QFont& font, bool throughParent, bool paintedBefore) {
+        Scene scene;
+        TLabel3D& label = *scene.label;
+        if (throughParent) {
+            label.parentWidget()->setFont(TestFont());
+            label.setFont(QFont()); // inherited from now on
+        }
+        label.resize(120, 61);
+        label.SetCaption(QStringLiteral("12:34:56"));
+        if (paintedBefore) {
+            (void)Render(label);
+        }
+        if (throughParent) {
+            label.parentWidget()->setFont(font);
+        } else {
+            label.setFont(font);
+        }
+        return label.TextRect().Top;
+    };
+    QFont large = TestFont();
+    large.setPixelSize(30);
+    const int fresh = centredTop(large, false, false);
+    QVERIFY(fresh != centredTop(TestFont(), false, false));
+    QCOMPARE(centredTop(large, false, true), fresh);
+    QCOMPARE(centredTop(large, true, true), fresh);
+}
+
+void Label3DTest::placementCountsLinesAtTheInnerWidth() {
 void Label3DTest::placementCountsLinesAtTheInnerWidth() {
     // A caption counts as one line while its width is at most the inner width plus one.
     Scene scene;
