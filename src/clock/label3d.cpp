@@ -98,6 +98,10 @@ int TextBlockHeight(QStringView caption, int lineHeight, int avail, const std::f
                     int enough) {
     int h = lineHeight;
     QString s = TrimSpaces(caption.toString());
+    if (!s.contains(QLatin1Char(' '))) {
+        // One word is one line however wide: a time text is placed without being measured.
+        return h;
+    }
     int w = width(s);
     // Positions below are 1-based: i counts characters from the start of s.
     while (w > avail && !s.isEmpty() && h < enough) {

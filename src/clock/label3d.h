@@ -26,8 +26,9 @@ QString TrimSpaces(const QString& text);
 // Height of the text block that vertical placement assumes for caption in a rectangle avail pixels
 // wide: one lineHeight, plus one for every break the greedy word split below needs. width gives the
 // pixel width of a piece of text. A single word too wide for the rectangle counts as one line; a
-// too-wide word followed by further words takes a line of its own. Counting stops once the height
-// reaches enough: a taller block is placed no differently.
+// too-wide word followed by further words takes a line of its own, so a caption without a space is
+// not measured at all. Counting stops once the height reaches enough: a taller block is placed no
+// differently.
 int TextBlockHeight(QStringView caption, int lineHeight, int avail, const std::function<int(QStringView)>& width,
                     int enough = std::numeric_limits<int>::max());
 

@@ -375,6 +375,7 @@ void Label3DTest::textBlockHeight_data() {
     QTest::addRow("exactly the available width fits") << QStringLiteral("abcde") << 50 << 13;
     QTest::addRow("surrounding spaces do not count") << QStringLiteral("   abcde   ") << 50 << 13;
     QTest::addRow("single wide word is one line") << QStringLiteral("abcdefghij") << 50 << 13;
+    QTest::addRow("time text wider than the label") << QStringLiteral("12:34:56") << 5 << 13;
     QTest::addRow("wide word followed by words takes a line of its own") << QStringLiteral("abcdefghij kl") << 50 << 26;
     QTest::addRow("breaks at the last space before the overflow") << QStringLiteral("ab cd ef gh") << 50 << 39;
     QTest::addRow("wide word between short ones") << QStringLiteral("ab abcdefghij cd") << 50 << 39;
@@ -385,8 +386,16 @@ void Label3DTest::textBlockHeight() {
     QFETCH(QString, caption);
     QFETCH(int, avail);
     QFETCH(int, expected);
-    const auto width = [](QStringView text) { return static_cast<int>(text.size()) * 10; };
+    int measured = 0;
+    const auto width = [&measured](QStringView text) {
+        ++measured;
+        return static_cast<int>(text.size()) * 10;
+    };
     QCOMPARE(TextBlockHeight(caption, 13, avail, width), expected);
+    // A caption without a space between its words, such as every time text, is one line unmeasured.
+    if (!TrimSpaces(caption).contains(QLatin1Char(' '))) {
+        QCOMPARE(measured, 0);
+    }
 }
 
 void Label3DTest::textBlockHeightStopsOnceEnough() {
