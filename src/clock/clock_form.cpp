@@ -99,14 +99,24 @@ bool PlatformPlacesWindows() {
     return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
+// Pixels outside the tab stay see-through where the window system ignores the shape: Wayland
+// compositors draw a shaped X11 window's cut-away parts black (the mask still takes the input). An
+// X server honours the shape itself, and there an opaque window costs the program and the server
+// less on every repaint.
+bool SeeThroughOutsideTheShape() {
+    return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 } // namespace
 
 TClockForm::TClockForm(ClockOwner& owner, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), FOwner(owner) {
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), FOwner(owner),
+      FPublishTexts(qEnvironmentVariableIntValue("VELMORA_PUBLISH_TEXTS") != 0) {
     setWindowTitle(QStringLiteral("Velmora"));
-    // Pixels outside the tab stay see-through where the window system ignores the shape (Wayland
-    // compositors draw a shaped X11 window's cut-away parts black); the mask still takes the input.
-    setAttribute(Qt::WA_TranslucentBackground);
+    if (SeeThroughOutsideTheShape()) {
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
     setFont(platform::FormFont());
     // The window takes the keyboard itself (its controls take none): the shortcuts and Tab.
     setFocusPolicy(Qt::StrongFocus);
@@ -340,8 +350,13 @@ void TClockForm::hideEvent(QHideEvent* event) {
 }
 
 void TClockForm::PublishTexts() {
-    // Task switchers, screen readers and scripts read what the clock shows from the window's icon
-    // name: the time text and the information line, separated by a tab.
+    // Scripts and the end-to-end checks that ask for it (VELMORA_PUBLISH_TEXTS=1) read what the
+    // clock shows from the window's icon name: the time text and the information line, separated
+    // by a tab. It is a property change, and events back from the X server, on every tick, so it is
+    // off unless asked for; screen readers read the clock through its accessible name instead.
+    if (!FPublishTexts) {
+        return;
+    }
     const QString texts = TimeLabel->Caption() + QLatin1Char('\t') + InfoLabel->Caption();
     if (texts != windowIconText()) {
         setWindowIconText(texts);

@@ -174,6 +174,8 @@ private:
     // texts alone until the window shows again.
     bool FHidden = false;
     bool FTextsDeferred = false;
+    // The window's icon name carries its texts (see PublishTexts).
+    const bool FPublishTexts;
     int FConfigureDepth = 0; // Configure dialogs of this clock that are running
 
     bool FMenuOnRelease = false; // a right-button press asked for the menu; it opens on the release

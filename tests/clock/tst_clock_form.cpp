@@ -416,11 +416,57 @@ private slots:
         QCOMPARE(counter.Relayouts, 0);
     }
 
-    // What a tick may leave alone: when only the time changed, it paints the time label's pixels
-    // and nothing else (not the information line) and publishes the texts once; when nothing
-    // changed, it publishes nothing (no property reaches the window system).
-    void timeOnlyTickPaintsOnlyTheTime() {
+    // Unless scripts ask for them, the texts stay out of the window's properties: a tick that
+    // changes the time sends the window system its pixels and nothing else.
+    void ticksPublishNoTextsUnlessAsked() {
+        qunsetenv("VELMORA_PUBLISH_TEXTS");
         TClockForm* clock = MakeClock(London, "$DATE, ($GMT) $CITY", true, true);
+        clock->show();
+        QVERIFY(QTest::qWaitForWindowExposed(clock));
+        int published = 0;
+        connect(clock, &QWidget::windowIconTextChanged, clock, [&published] { ++published; });
+        const QString before = clock->TimeLabel->Caption();
+        FSeams->Clock.Reading.Second += 1;
+        clock->ThreadedTimerTimer(clock->ThreadedTimer);
+        test::FlushEvents();
+        QVERIFY(clock->TimeLabel->Caption() != before);
+        QCOMPARE(published, 0);
+        QVERIFY(clock->windowIconText().isEmpty());
+    }
+
+    // The window is see-through outside its tab only where a Wayland compositor would ignore the
+    // shape; an X server cuts the window to it, and an opaque one repaints for less.
+    void seeThroughOnlyOnWayland_data() {
+        QTest::addColumn<QByteArray>("waylandDisplay");
+        QTest::addColumn<bool>("seeThrough");
+        QTest::addRow("X11 session") << QByteArray() << false;
+        QTest::addRow("Wayland session, on XWayland") << QByteArrayLiteral("wayland-0") << true;
+    }
+    void seeThroughOnlyOnWayland() {
+        QFETCH(QByteArray, waylandDisplay);
+        QFETCH(bool, seeThrough);
+        const QByteArray saved = qgetenv("WAYLAND_DISPLAY");
+        if (waylandDisplay.isEmpty()) {
+            qunsetenv("WAYLAND_DISPLAY");
+        } else {
+            qputenv("WAYLAND_DISPLAY", waylandDisplay);
+        }
+        TClockForm* clock = MakeClock(London, "$CITY");
+        if (saved.isEmpty()) {
+            qunsetenv("WAYLAND_DISPLAY");
+        } else {
+            qputenv("WAYLAND_DISPLAY", saved);
+        }
+        QCOMPARE(clock->testAttribute(Qt::WA_TranslucentBackground), seeThrough);
+    }
+
+    // What a tick may leave alone: when only the time changed, it paints the time label's pixels
+    // and nothing else (not the information line) and, where scripts asked for the texts, publishes
+    // them once; when nothing changed, it publishes nothing (no property reaches the window system).
+    void timeOnlyTickPaintsOnlyTheTime() {
+        qputenv("VELMORA_PUBLISH_TEXTS", "1");
+        TClockForm* clock = MakeClock(London, "$DATE, ($GMT) $CITY", true, true);
+        qunsetenv("VELMORA_PUBLISH_TEXTS");
         clock->show();
         QVERIFY(QTest::qWaitForWindowExposed(clock));
         test::FlushEvents();

@@ -513,7 +513,6 @@ void Label3DTest::centredLineFollowsAFontChange() {
 }
 
 void Label3DTest::placementCountsLinesAtTheInnerWidth() {
-void Label3DTest::placementCountsLinesAtTheInnerWidth() {
     // A caption counts as one line while its width is at most the inner width plus one.
     Scene scene;
     TLabel3D& label = *scene.label;

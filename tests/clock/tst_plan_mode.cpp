@@ -108,7 +108,10 @@ private:
     }
 
 private slots:
-    void initTestCase() { PreviousHandler = qInstallMessageHandler(QuietPlatformNotes); }
+    void initTestCase() {
+        PreviousHandler = qInstallMessageHandler(QuietPlatformNotes);
+        qputenv("VELMORA_PUBLISH_TEXTS", "1"); // what scripts read, checked below
+    }
 
     void init() {
         FSeams = std::make_unique<Seams>();

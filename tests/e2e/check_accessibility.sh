@@ -5,6 +5,8 @@
 # every page, has a name. However the Configure dialog or the About box closes (OK, Esc, the
 # window manager's close), the clock it was opened from is the active window again.
 source "$(dirname "$0")/lib.sh"
+# Screen readers read the clocks as every user runs them, without the published texts of the other checks.
+unset VELMORA_PUBLISH_TEXTS
 
 fresh_config accessibility "$DATA/two_clocks.reg"
 start_accessibility_bus

@@ -9,6 +9,8 @@
 set -uo pipefail
 : "${VELMORA:?}" "${DISPLAY:?}" "${E2E_TMP:?}"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+# The clock windows publish what they show in their icon names, which this check reads.
+export VELMORA_PUBLISH_TEXTS=1
 export XDG_CONFIG_HOME="$E2E_TMP/config"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 mkdir -p "$XDG_CONFIG_HOME/velmora"

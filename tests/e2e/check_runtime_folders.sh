@@ -7,6 +7,8 @@
 set -uo pipefail
 : "${VELMORA:?}" "${DISPLAY:?}" "${E2E_TMP:?}" "${E2E_ROOT:?}"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+# The clock windows publish what they show in their icon names, which this check reads.
+export VELMORA_PUBLISH_TEXTS=1
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 
 pids=()

@@ -120,6 +120,9 @@ e2e_check_environment() {
     unset LC_ALL LC_MESSAGES LANGUAGE
     export LANG=C.UTF-8
     export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+    # The clock windows publish what they show in their icon names (time, tab, information line),
+    # for the checks that compare it with other outputs.
+    export VELMORA_PUBLISH_TEXTS=1
     export XDG_RUNTIME_DIR="$E2E_TMP/run"
     mkdir -p -m 700 "$XDG_RUNTIME_DIR"
     export XDG_CONFIG_HOME="$E2E_TMP/config"
