@@ -7,6 +7,7 @@
 #include "clock/clock_form.h"
 #include "clock/label3d.h"
 #include "clock/panel.h"
+#include "platform/access_keys.h"
 
 namespace velmora {
 
@@ -124,18 +125,7 @@ void InstallClockAccessibility() {
 }
 
 QString SpokenCaption(const QString& caption, bool showAccelChar) {
-    if (!showAccelChar || !caption.contains(QLatin1Char('&'))) {
-        return caption;
-    }
-    QString spoken;
-    spoken.reserve(caption.size());
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption.at(i) == QLatin1Char('&') && i + 1 < caption.size()) {
-            ++i; // "&x" says x, "&&" says "&"
-        }
-        spoken.append(caption.at(i));
-    }
-    return spoken;
+    return showAccelChar ? platform::WithoutAccessKeyMarks(caption) : caption;
 }
 
 } // namespace velmora

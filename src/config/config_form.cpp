@@ -9,7 +9,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -31,6 +30,7 @@
 #include "engine/zone_database.h"
 #include "engine/zone_list.h"
 #include "places/place_finder.h"
+#include "platform/access_keys.h"
 #include "platform/clock_reading.h"
 #include "platform/desktop_windows.h"
 #include "platform/errors.h"
@@ -77,8 +77,7 @@ void CondenseToFit(QWidget* control, const std::function<bool()>& fits) {
 // The width a label's text takes on the screen: without the access key's mark and without the
 // blanks at its end, which show nothing.
 int LabelTextWidth(const QLabel* label) {
-    QString text = label->text();
-    text.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
+    QString text = platform::WithoutAccessKeyMarks(label->text());
     while (text.endsWith(QLatin1Char(' '))) {
         text.chop(1);
     }

@@ -39,6 +39,7 @@
 #include "clock_set_file.h"
 #include "config/config_form.h"
 #include "fake_status_icon_service.h"
+#include "platform/access_keys.h"
 #include "platform/errors.h"
 #include "platform/status_icon_service.h"
 
@@ -51,18 +52,6 @@ void RemoveTranslators() {
         QCoreApplication::removeTranslator(translator);
         delete translator;
     }
-}
-
-// The text a control shows: "&&" is an ampersand, a single "&" marks the access key.
-QString Shown(const QString& text) {
-    QString shown;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i) == QLatin1Char('&') && i + 1 < text.size()) {
-            ++i;
-        }
-        shown += text.at(i);
-    }
-    return shown;
 }
 
 QChar AccessKey(const QString& text) {
@@ -124,7 +113,8 @@ std::vector<Misfit> MisfitsOf(const QWidget& dialog) {
     std::vector<Misfit> misfits;
     for (const QLabel* label : dialog.findChildren<QLabel*>()) {
         if (!label->text().isEmpty() && label->pixmap().isNull()) {
-            Check(misfits, label, label->text(), label->fontMetrics().horizontalAdvance(Shown(label->text()).trimmed()),
+            Check(misfits, label, label->text(),
+                  label->fontMetrics().horizontalAdvance(platform::WithoutAccessKeyMarks(label->text()).trimmed()),
                   RoomOf(label));
         }
     }
@@ -138,7 +128,8 @@ std::vector<Misfit> MisfitsOf(const QWidget& dialog) {
     }
     for (const QPushButton* button : dialog.findChildren<QPushButton*>()) {
         const int margin = 2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
-        Check(misfits, button, button->text(), button->fontMetrics().horizontalAdvance(Shown(button->text())) + margin,
+        Check(misfits, button, button->text(),
+              button->fontMetrics().horizontalAdvance(platform::WithoutAccessKeyMarks(button->text())) + margin,
               button->width());
     }
     for (const QComboBox* combo : dialog.findChildren<QComboBox*>()) {
@@ -150,7 +141,8 @@ std::vector<Misfit> MisfitsOf(const QWidget& dialog) {
     for (const QGroupBox* group : dialog.findChildren<QGroupBox*>()) {
         // The title sits one indicator's width in from the frame, as the style draws it.
         const int inset = 2 * group->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, group);
-        Check(misfits, group, group->title(), group->fontMetrics().horizontalAdvance(Shown(group->title())) + inset,
+        Check(misfits, group, group->title(),
+              group->fontMetrics().horizontalAdvance(platform::WithoutAccessKeyMarks(group->title())) + inset,
               group->width());
     }
     for (const QTabWidget* pages : dialog.findChildren<QTabWidget*>()) {
