@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include "app/command_line.h"
+#include "scoped_environment.h"
 
 namespace velmora {
 namespace {
@@ -18,26 +19,13 @@ struct PlatformRow {
     const char* Expected; // QT_QPA_PLATFORM after; nullptr: unset
 };
 
-void Set(const char* name, const char* value) {
-    if (value) {
-        qputenv(name, value);
-    } else {
-        qunsetenv(name);
-    }
-}
-
-class ChoosePlatformTest : public testing::TestWithParam<PlatformRow> {
-protected:
-    void TearDown() override { qputenv("QT_QPA_PLATFORM", "offscreen"); }
-};
+class ChoosePlatformTest : public testing::TestWithParam<PlatformRow> {};
 
 TEST_P(ChoosePlatformTest, PrefersX11WhereThereIsADisplay) {
     const PlatformRow& row = GetParam();
-    const QByteArray display = qgetenv("DISPLAY");
-    const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
-    Set("QT_QPA_PLATFORM", row.Chosen);
-    Set("DISPLAY", row.Display);
-    Set("WAYLAND_DISPLAY", row.Wayland);
+    const test::ScopedEnvironment platform("QT_QPA_PLATFORM", row.Chosen);
+    const test::ScopedEnvironment display("DISPLAY", row.Display);
+    const test::ScopedEnvironment wayland("WAYLAND_DISPLAY", row.Wayland);
     ChoosePlatform(QString::fromLatin1(row.CommandLine));
     const bool set = qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
     if (row.Expected) {
@@ -46,8 +34,6 @@ TEST_P(ChoosePlatformTest, PrefersX11WhereThereIsADisplay) {
     } else {
         EXPECT_FALSE(set) << qgetenv("QT_QPA_PLATFORM").constData();
     }
-    Set("DISPLAY", display.isEmpty() ? nullptr : display.constData());
-    Set("WAYLAND_DISPLAY", wayland.isEmpty() ? nullptr : wayland.constData());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -73,18 +59,14 @@ class PreferOwnEventLoopTest : public testing::TestWithParam<EventLoopRow> {};
 
 TEST_P(PreferOwnEventLoopTest, LeavesGlibOnlyWhereTheUserOrAGtkThemeWantsIt) {
     const EventLoopRow& row = GetParam();
-    const QByteArray theme = qgetenv("QT_QPA_PLATFORMTHEME");
-    const QByteArray noGlib = qgetenv("QT_NO_GLIB");
-    Set("QT_QPA_PLATFORMTHEME", row.Theme);
-    Set("QT_NO_GLIB", row.NoGlib);
+    const test::ScopedEnvironment theme("QT_QPA_PLATFORMTHEME", row.Theme);
+    const test::ScopedEnvironment noGlib("QT_NO_GLIB", row.NoGlib);
     PreferOwnEventLoop();
     if (row.Expected) {
         EXPECT_EQ(qgetenv("QT_NO_GLIB"), QByteArray(row.Expected));
     } else {
         EXPECT_FALSE(qEnvironmentVariableIsSet("QT_NO_GLIB"));
     }
-    Set("QT_QPA_PLATFORMTHEME", theme.isEmpty() ? nullptr : theme.constData());
-    Set("QT_NO_GLIB", noGlib.isEmpty() ? nullptr : noGlib.constData());
 }
 
 INSTANTIATE_TEST_SUITE_P(Environments, PreferOwnEventLoopTest,

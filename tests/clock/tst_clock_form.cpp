@@ -36,6 +36,7 @@
 #include "platform/colors.h"
 #include "platform/metrics.h"
 #include "quiet_platform_notes.h"
+#include "scoped_environment.h"
 #include "zones.h"
 
 using namespace velmora;
@@ -419,8 +420,11 @@ private slots:
     // Unless scripts ask for them, the texts stay out of the window's properties: a tick that
     // changes the time sends the window system its pixels and nothing else.
     void ticksPublishNoTextsUnlessAsked() {
-        qunsetenv("VELMORA_PUBLISH_TEXTS");
-        TClockForm* clock = MakeClock(London, "$DATE, ($GMT) $CITY", true, true);
+        TClockForm* clock = nullptr;
+        {
+            const test::ScopedEnvironment publish("VELMORA_PUBLISH_TEXTS", nullptr);
+            clock = MakeClock(London, "$DATE, ($GMT) $CITY", true, true);
+        }
         clock->show();
         QVERIFY(QTest::qWaitForWindowExposed(clock));
         int published = 0;
@@ -445,17 +449,11 @@ private slots:
     void seeThroughOnlyOnWayland() {
         QFETCH(QByteArray, waylandDisplay);
         QFETCH(bool, seeThrough);
-        const QByteArray saved = qgetenv("WAYLAND_DISPLAY");
-        if (waylandDisplay.isEmpty()) {
-            qunsetenv("WAYLAND_DISPLAY");
-        } else {
-            qputenv("WAYLAND_DISPLAY", waylandDisplay);
-        }
-        TClockForm* clock = MakeClock(London, "$CITY");
-        if (saved.isEmpty()) {
-            qunsetenv("WAYLAND_DISPLAY");
-        } else {
-            qputenv("WAYLAND_DISPLAY", saved);
+        TClockForm* clock = nullptr;
+        {
+            const test::ScopedEnvironment wayland("WAYLAND_DISPLAY",
+                                                  waylandDisplay.isEmpty() ? nullptr : waylandDisplay.constData());
+            clock = MakeClock(London, "$CITY");
         }
         QCOMPARE(clock->testAttribute(Qt::WA_TranslucentBackground), seeThrough);
     }
@@ -464,9 +462,11 @@ private slots:
     // and nothing else (not the information line) and, where scripts asked for the texts, publishes
     // them once; when nothing changed, it publishes nothing (no property reaches the window system).
     void timeOnlyTickPaintsOnlyTheTime() {
-        qputenv("VELMORA_PUBLISH_TEXTS", "1");
-        TClockForm* clock = MakeClock(London, "$DATE, ($GMT) $CITY", true, true);
-        qunsetenv("VELMORA_PUBLISH_TEXTS");
+        TClockForm* clock = nullptr;
+        {
+            const test::ScopedEnvironment publish("VELMORA_PUBLISH_TEXTS", "1");
+            clock = MakeClock(London, "$DATE, ($GMT) $CITY", true, true);
+        }
         clock->show();
         QVERIFY(QTest::qWaitForWindowExposed(clock));
         test::FlushEvents();
