@@ -20,7 +20,7 @@ TClockForm* ClockOf(QWidget* widget) {
 // The clock's labels, in reading order: the time, then the information line.
 QList<QWidget*> ReadLabels(TClockForm& clock) {
     QList<QWidget*> labels{clock.TimeLabel};
-    if (clock.InfoLabel != nullptr && clock.InfoLabel->isVisibleTo(&clock) && clock.InfoPanel->height() > 0) {
+    if (clock.ShowsInformationLine()) {
         labels.append(clock.InfoLabel);
     }
     return labels;

@@ -392,7 +392,11 @@ QString TClockForm::AccessibleName() const {
 }
 
 QString TClockForm::AccessibleDescription() const {
-    return height() > FTimePanelHeight + 2 ? InfoLabel->Caption() : QString();
+    return ShowsInformationLine() ? InfoLabel->Caption() : QString();
+}
+
+bool TClockForm::ShowsInformationLine() const {
+    return InfoLabel != nullptr && InfoLabel->isVisibleTo(this) && InfoPanel->height() > 0;
 }
 
 QString TClockForm::ComputeTexts(const engine::ClockReading& reading) {

@@ -67,6 +67,9 @@ public:
     // and the information line as shown. Read from the controls when asked.
     QString AccessibleName() const;
     QString AccessibleDescription() const;
+    // The information line has room on the window (a clock without a caption template shows only
+    // its time strip).
+    bool ShowsInformationLine() const;
 
     // The place that is saved (see ClockPlace); setting an edge moves the window at once.
     std::int32_t Left() const;
